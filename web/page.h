@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,17 +23,29 @@ public:
 
     // The picture description and everything else that never changes: the
     // items' places, colours, fonts and captions, the controls' places, the
-    // explanations, the speeds and the measures.
+    // explanations, the speeds, the measures and the page's own texts.
     static std::string LayoutJson();
-    // What the picture and the controls show now, the timers' pace, the
-    // messages not yet shown, and the settings in effect as an address query.
+
+    // What the page shows but the packets, in parts: the value labels, the
+    // controls, the queue drawing, the timers' pace, and the settings in
+    // effect as an address query. The state hands over only the parts that
+    // changed since it was last handed over, and the messages not yet shown.
+    enum class Part : std::uint8_t { Labels, Controls, Drawing, Pace, Address };
+    static constexpr std::size_t kPartCount = 5;
     std::string stateJson();
-    // Whether anything but the packets looks different from the last state
-    // handed over, or a message waits: most ticks only move packets.
-    bool stateChanged() const;
-    // The packets shown, for the frames in between: their count, then for
-    // each its index, left, top and colour's red, green and blue.
+    // Whether any part of what the page shows, the packets aside, differs
+    // from the state last handed over, or a message waits: most ticks only
+    // move packets.
+    bool stateChanged();
+
+    // The packets shown: their count, then a record for each, its figures at
+    // these places. Left and top are whole pixels, as the window draws them.
+    enum PacketField : std::uint8_t { PacketIndex, PacketLeft, PacketTop, PacketRed, PacketGreen, PacketBlue };
+    static constexpr std::size_t kPacketRecordSize = 6;
     const float* packets();
+    // The queue in words, for the page's description of its picture.
+    std::string queueWords() const;
+
     // The measures with their 95 % intervals and theory, and the running mean
     // time in the system with its band, since the analysis panel opened.
     std::string analysisJson() const;
@@ -59,15 +72,17 @@ public:
     void followRun(bool open);
 
 private:
+    using Parts = std::array<std::string, kPartCount>;
+    // Each part as JSON, as it is now.
+    Parts parts() const;
+
     Form form_;
     SeededRandom random_;
     std::uint64_t seed_;
     LectureSpeed speed_ = LectureSpeed::RealTime;
     RunRecord record_;
     std::vector<std::string> messages_;
-    DisplayModel shownDisplay_;
-    bool shownPaused_ = false;
-    LectureSpeed shownSpeed_ = LectureSpeed::RealTime;
+    Parts shown_;  // as last handed over; empty before the first state
     std::vector<float> packets_;
 };
 

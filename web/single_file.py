@@ -3,15 +3,49 @@
 from disk: the style sheet, the core module (with its WebAssembly inside) and
 the page's script are put into the page itself.
 
+The script's modules become one inline module: each module's imports are
+dropped and its exports made plain declarations, the modules it imports
+placed before it. A browser will not load a module from another file of a
+page opened from disk, but runs an inline one.
+
     single_file.py PAGE_FOLDER CORE_SINGLE.js OUTPUT.html
 """
 import pathlib
+import re
 import sys
 
+IMPORT = re.compile(r'^import\s*\{[^}]*\}\s*from\s*"\./([\w-]+\.js)";\s*$', re.MULTILINE)
+EXPORT = re.compile(r"^export\s+(?=(async\s+)?function|const|let|class)", re.MULTILINE)
 
-def inline_script(code):
+
+def inline_script(code, kind=""):
     # A script element ends at the first "</script"; none may hide in the code.
-    return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+    return f"<script{kind}>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+
+
+def bundled(folder, entry):
+    """The entry module and those it imports, each once, imports first."""
+    order, seen = [], set()
+
+    def visit(name, trail):
+        if name in trail:
+            sys.exit(f"single_file.py: the modules import each other in a circle: {' -> '.join(trail + [name])}")
+        if name in seen:
+            return
+        code = (folder / name).read_text(encoding="utf-8")
+        for imported in IMPORT.findall(code):
+            visit(imported, trail + [name])
+        seen.add(name)
+        order.append((name, code))
+
+    visit(entry, [])
+    parts = []
+    for name, code in order:
+        code = EXPORT.sub("", IMPORT.sub("", code))
+        if re.search(r"^\s*(import|export)\b", code, re.MULTILINE):
+            sys.exit(f"single_file.py: {name} imports or exports in a form this script does not inline")
+        parts.append(f"// --- {name}\n{code}")
+    return "\n".join(parts)
 
 
 def main():
@@ -21,7 +55,7 @@ def main():
         '<link rel="stylesheet" href="waitline.css">':
             "<style>\n" + (folder / "waitline.css").read_text(encoding="utf-8") + "</style>",
         '<script src="waitline-core.js"></script>': inline_script(core.read_text(encoding="utf-8")),
-        '<script src="waitline.js"></script>': inline_script((folder / "waitline.js").read_text(encoding="utf-8")),
+        '<script type="module" src="main.js"></script>': inline_script(bundled(folder, "main.js"), ' type="module"'),
     }
     for reference, content in parts.items():
         if page.count(reference) != 1:

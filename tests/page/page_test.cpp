@@ -35,10 +35,20 @@ std::size_t Count(const std::string& text, std::string_view part)
 }
 
 struct AddressCase {
-    const char* query;
+    std::string query;
     const char* address;  // the settings in effect afterwards, as the page writes them back
-    std::size_t notices;  // how many are named as bad or unknown
+    std::size_t notices;  // how many name bad values or unknown names
 };
+
+// Hostile addresses: many unknown names, and a value longer than any line.
+std::string ManyUnknownNames()
+{
+    std::string query;
+    for (int k = 0; k < 2000; ++k) {
+        query += "k" + std::to_string(k) + "=1&";
+    }
+    return query;
+}
 
 class AddressTest : public testing::TestWithParam<AddressCase> {};
 
@@ -47,6 +57,8 @@ TEST_P(AddressTest, ReadsGoodSettingsAndNamesBadOnes)
     Page page(42);
     const std::string notices = page.readAddress(GetParam().query);
     EXPECT_EQ(Count(notices, "\"The address"), GetParam().notices) << notices;
+    // However long the address, each notice fits a few lines.
+    EXPECT_LE(notices.size(), 300 * GetParam().notices + 2) << notices.substr(0, 600);
     EXPECT_EQ(Member(page.stateJson(), "address"), GetParam().address);
 }
 
@@ -60,9 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"arrival=Regular&arrival-rate=3&servers=2&queue-length=5&seed=7",
                     "arrival=Regular&service=Exponential&arrival-rate=3&service-rate=1&servers=2&queue-length=5&seed=7",
                     0},
-        // Percent-encoded blanks and plus signs, as browsers write them.
+        // Percent-encoded blanks and plus signs, as browsers write them; the
+        // page writes blanks as browsers report them.
         AddressCase{"service=Pareto%200.5&arrival=Pareto+0.1&service-rate=0.000001",
-                    "arrival=Pareto 0.1&service=Pareto 0.5&arrival-rate=1&service-rate=0.000001&servers=1&"
+                    "arrival=Pareto%200.1&service=Pareto%200.5&arrival-rate=1&service-rate=0.000001&servers=1&"
                     "queue-length=3&seed=42",
                     0},
         AddressCase{"arrival-rate=50&service-rate=2.5",
@@ -72,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Out of range, not numbers, unknown names, markup: each named once,
         // and the rest still read.
         AddressCase{"arrival-rate=51&service-rate=0&servers=6&queue-length=0&seed=-1", kDefaults, 5},
-        AddressCase{"arrival=exponential&servers=two&colour=red&&=&x", kDefaults, 5},
+        AddressCase{"arrival=exponential&servers=two&colour=red&&=&x", kDefaults, 3},
         AddressCase{"servers=%3Cscript%3Ealert(1)%3C/script%3E&queue-length=4",
                     "arrival=Exponential&service=Exponential&arrival-rate=1&service-rate=1&servers=1&queue-length=4&"
                     "seed=42",
@@ -86,7 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "arrival=Exponential&service=Exponential&arrival-rate=1&service-rate=1&servers=1&queue-length=3&"
                     "seed=18446744073709551615",
                     0},
-        AddressCase{"seed=18446744073709551616%", kDefaults, 1}));
+        AddressCase{"seed=18446744073709551616%", kDefaults, 1},
+        // Unknown names share one notice; a long value is cut in its notice.
+        AddressCase{ManyUnknownNames(), kDefaults, 1},
+        AddressCase{"arrival=" + std::string(100'000, 'x') + "&queue-length=2",
+                    "arrival=Exponential&service=Exponential&arrival-rate=1&service-rate=1&servers=1&queue-length=2&"
+                    "seed=42",
+                    1},
+        AddressCase{"queue-length=" + std::string(50'000, '\xc3') + "&" + std::string(50'000, 'y') + "=2", kDefaults,
+                    2}));
 
 // What the page writes back reads back to itself.
 TEST(Page, AddressItWritesReadsBackTheSame)
@@ -128,7 +149,38 @@ TEST(Page, MoveEventsRunTheTicksOfTheirSpeed)
         EXPECT_NE(state.find("\"lblMeanWaitingTime\":[\"" + form.sim.display.lblMeanWaitingTime.caption.text() + "\""),
                   std::string::npos)
             << SpeedName(speed);
-        EXPECT_GT(Count(state, "],["), 0U) << "packets are shown";
+        EXPECT_GT(page.packets()[0], 0.0F) << "packets are shown";
+    }
+}
+
+// The state hands over the parts that changed since the last, and only a
+// change of what the page shows counts: the hidden hundredths clock, which
+// changes every tick, does not.
+TEST(Page, HandsOverOnlyWhatChanged)
+{
+    struct Load {
+        const char* query;
+        int mostChanges;  // of 300 events; a bound only for a load with no arrivals
+    };
+    for (const Load& load : {Load{"arrival-rate=0.000001", 6}, Load{"arrival-rate=20&service-rate=5&servers=5", 300}}) {
+        Page page(8);
+        page.readAddress(load.query);
+        page.click(ButtonId::StartButton);
+        EXPECT_NE(Member(page.stateJson(), "address"), "<none>");
+        int changes = 0;
+        for (int event = 0; event < 300; ++event) {
+            page.moveEvent();
+            if (event % 100 == 99) {
+                page.checkEvent();
+            }
+            const bool changed = page.stateChanged();
+            const std::string state = page.stateJson();
+            changes += changed ? 1 : 0;
+            EXPECT_EQ(changed, state != R"({"messages":[]})") << load.query << " event " << event << ": " << state;
+            EXPECT_EQ(Member(state, "address"), "<none>") << "the address stays as written";
+        }
+        EXPECT_LE(changes, load.mostChanges) << load.query;
+        EXPECT_GT(changes, 0) << load.query << ": the clock and the counts show";
     }
 }
 

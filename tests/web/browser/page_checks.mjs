@@ -50,6 +50,7 @@ async function withPage(address, viewport, body, options = {}) {
     page.on("pageerror", (error) => errors.push(String(error)));
     page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
     if (options.fakeClock) await page.clock.install();
+    if (options.init) await page.addInitScript(options.init);
     await page.goto(address.startsWith("file:") ? address : url + address);
     await page.waitForSelector("body[data-ready=true]", { timeout: 20000 });
     await body(page, url);
@@ -151,6 +152,37 @@ const kChecks = {
         assert.equal(await page.inputValue("#ArrivalCombo"), "1");
         assert.equal(await page.inputValue("#ServerCombo"), "1");
       });
+  },
+
+  // The address is written in the form the browser reports it, and only when
+  // a setting or the seed changes: a few times in six seconds of a run, with
+  // every distribution as the arrivals' and as the services'.
+  async addressWrites() {
+    const names = ["Exponential", "Regular", "Uniform", "Pareto 0.1", "Pareto 0.2", "Pareto 0.5"];
+    const countWrites = () => {
+      window.addressWrites = 0;
+      const replace = history.replaceState.bind(history);
+      history.replaceState = (...args) => {
+        window.addressWrites += 1;
+        return replace(...args);
+      };
+    };
+    for (const [k, arrival] of names.entries()) {
+      const service = names[(k + 1) % names.length];
+      const query = new URLSearchParams({ arrival, service, "arrival-rate": "8", "service-rate": "3", seed: "5" });
+      await withPage(`?${query.toString().replace(/\+/g, "%20")}`, { width: 1000, height: 800 }, async (page) => {
+        await page.click("#StartButton");
+        await page.waitForTimeout(3000);
+        await page.selectOption("#QueueComboList", "6");
+        await page.waitForTimeout(3000);
+        const writes = await page.evaluate(() => window.addressWrites);
+        assert.ok(writes >= 1 && writes <= 3, `${arrival} / ${service}: ${writes} address writes in 6 s`);
+        const search = await page.evaluate(() => location.search);
+        assert.ok(search.includes(`arrival=${encodeURIComponent(arrival)}&`), search);
+        assert.ok(search.includes(`service=${encodeURIComponent(service)}&`), search);
+        assert.ok(search.includes("queue-length=6&"), search);
+      }, { init: countWrites });
+    }
   },
 
   // Every control and statistic has its name in the accessibility tree.

@@ -1,0 +1,20 @@
+// The core, the same C++ as the desktop window's, compiled to WebAssembly:
+// its functions by name, its texts as JSON, the packets straight from its
+// memory.
+
+export async function connectCore() {
+  const module = await globalThis.WaitlineCore();
+  const text = (name, types = [], args = []) => module.ccall(name, "string", types, args);
+  return {
+    text,
+    parsed: (name, types = [], args = []) => JSON.parse(text(name, types, args)),
+    call: (name, types = [], args = []) => module.ccall(name, "number", types, args),
+    // The packets' records, a view of the core's memory that holds until the
+    // next call into the core: no text to build or parse on every frame.
+    packets(recordSize) {
+      const at = module.ccall("wl_packets", "number", [], []) / 4;
+      const memory = module.HEAPF32;
+      return memory.subarray(at + 1, at + 1 + memory[at] * recordSize);
+    },
+  };
+}

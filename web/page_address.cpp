@@ -1,0 +1,213 @@
+#include "web/page_address.h"
+
+#include <array>
+
+#include "engine/intervals.h"
+#include "engine/number_text.h"
+#include "engine/simulation.h"
+#include "engine/translatable.h"
+
+namespace waitline::web {
+namespace {
+
+int HexDigit(char h)
+{
+    return h >= '0' && h <= '9'   ? h - '0'
+           : h >= 'a' && h <= 'f' ? h - 'a' + 10
+           : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                  : -1;
+}
+
+std::string Decoded(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && high >= 0 && low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Encoded(std::string_view text)
+{
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += kHex[byte >> 4U];
+            out += kHex[byte & 0x0FU];
+        }
+    }
+    return out;
+}
+
+// A text from the address as a notice quotes it: no longer than a notice's
+// line, so that a long value cannot push the notice off the page.
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t kMostShown = 40;
+    std::string shown(text.substr(0, kMostShown));
+    if (text.size() > kMostShown) {
+        // Cut at a character's start, not inside one.
+        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0U) == 0x80U) {
+            shown.pop_back();
+        }
+        if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0U) {
+            shown.pop_back();
+        }
+        shown += "\u2026";
+    }
+    return "\u2018" + shown + "\u2019";
+}
+
+std::optional<int> WholeFrom(std::string_view text, int low, int high)
+{
+    const std::optional<std::uint64_t> value = DigitsNumber(text);
+    if (!value || *value < static_cast<std::uint64_t>(low) || *value > static_cast<std::uint64_t>(high)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+std::optional<double> RateFrom(std::string_view text)
+{
+    const std::optional<double> rate = StrictNumber(text);
+    return rate && *rate >= kLowestRate && *rate <= kRateCeiling ? rate : std::nullopt;
+}
+
+class Reader {
+public:
+    explicit Reader(SeriesSettings settings) { reading_.settings = settings; }
+
+    void read(const std::string& name, const std::string& value)
+    {
+        SeriesSettings& s = reading_.settings;
+        if (name == "arrival" || name == "service") {
+            const std::optional<Distribution> d = DistributionNamed(value);
+            if (d) {
+                (name == "arrival" ? s.arrival : s.service) = DistributionName(*d);
+            } else {
+                refuse(name, value, WAITLINE_TR("Page", "a distribution the boxes list"));
+            }
+        } else if (name == "arrival-rate" || name == "service-rate") {
+            const std::optional<double> rate = RateFrom(value);
+            if (rate) {
+                (name == "arrival-rate" ? s.arrivalRate : s.serviceRate) = *rate;
+            } else {
+                refuse(name, value,
+                       WAITLINE_TR("Page", "a number from ") + DecimalText(kLowestRate) + WAITLINE_TR("Page", " to ") +
+                           NumberToText(kRateCeiling));
+            }
+        } else if (name == "servers" || name == "queue-length") {
+            const int most = name == "servers" ? MaxServers : MaxQueueLength;
+            const std::optional<int> whole = WholeFrom(value, 1, most);
+            if (whole) {
+                (name == "servers" ? s.servers : s.queueLength) = *whole;
+            } else {
+                refuse(name, value, WAITLINE_TR("Page", "a whole number from 1 to ") + NumberToText(most));
+            }
+        } else if (name == "seed") {
+            reading_.seed = DigitsNumber(value);
+            if (!reading_.seed) {
+                refuse(name, value, WAITLINE_TR("Page", "a whole number of 0 or more"));
+            }
+        } else {
+            unknown_.push_back(name);
+        }
+    }
+
+    AddressReading finish()
+    {
+        // Unknown names share one notice however many there are: the first
+        // few named, the count of the rest.
+        constexpr std::size_t kMostNamed = 3;
+        if (!unknown_.empty()) {
+            std::string names;
+            for (std::size_t k = 0; k < unknown_.size() && k < kMostNamed; ++k) {
+                names += (k == 0 ? "" : ", ") + Quoted(unknown_[k]);
+            }
+            if (unknown_.size() > kMostNamed) {
+                names += WAITLINE_TR("Page", " and ") + NumberToText(std::int64_t(unknown_.size() - kMostNamed)) +
+                         WAITLINE_TR("Page", " more");
+            }
+            reading_.notices.push_back((unknown_.size() == 1
+                                            ? WAITLINE_TR("Page", "The address names ") + names +
+                                                  WAITLINE_TR("Page", ", which is no setting: it is left out.")
+                                            : WAITLINE_TR("Page", "The address names ") + names +
+                                                  WAITLINE_TR("Page", ", which are no settings: they are left out.")));
+        }
+        SeriesSettings& s = reading_.settings;
+        if (s.servers > s.queueLength) {
+            reading_.notices.push_back(
+                WAITLINE_TR("Page", "The address gives more servers than places: one server is used."));
+            s.servers = 1;
+        }
+        return std::move(reading_);
+    }
+
+private:
+    void refuse(std::string_view name, std::string_view value, const std::string& allowed)
+    {
+        reading_.notices.push_back(WAITLINE_TR("Page", "The address gives ") + std::string(name) + " " + Quoted(value) +
+                                   WAITLINE_TR("Page", ", but it must be ") + allowed +
+                                   WAITLINE_TR("Page", ": the default is used."));
+    }
+
+    AddressReading reading_;
+    std::vector<std::string> unknown_;
+};
+
+}  // namespace
+
+AddressReading ReadAddress(std::string_view query, SeriesSettings settings)
+{
+    Reader reader(settings);
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (pair.empty()) {
+            continue;
+        }
+        const std::size_t equals = pair.find('=');
+        reader.read(Decoded(pair.substr(0, equals)),
+                    equals == std::string_view::npos ? std::string() : Decoded(pair.substr(equals + 1)));
+    }
+    return reader.finish();
+}
+
+std::string AddressQuery(const SeriesSettings& s, std::uint64_t seed)
+{
+    const std::array<std::pair<std::string_view, std::string>, 7> pairs{{
+        {"arrival", std::string(s.arrival)},
+        {"service", std::string(s.service)},
+        {"arrival-rate", DecimalText(s.arrivalRate)},
+        {"service-rate", DecimalText(s.serviceRate)},
+        {"servers", NumberToText(s.servers)},
+        {"queue-length", NumberToText(s.queueLength)},
+        {"seed", std::to_string(seed)},
+    }};
+    std::string query;
+    for (const auto& [name, value] : pairs) {
+        query += (query.empty() ? "" : "&") + std::string(name) + "=" + Encoded(value);
+    }
+    return query;
+}
+
+}  // namespace waitline::web

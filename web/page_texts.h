@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/translatable.h"
+
+// The texts the page's own parts show, beside the window's picture and
+// controls: the lecture controls, the analysis panel and its chart. The page's
+// script takes every text it shows from the core, from here or from the
+// window's own tables.
+namespace waitline::web {
+
+struct PageText {
+    std::string_view key;
+    std::string_view text;
+};
+
+inline constexpr auto kPageTexts = std::to_array<PageText>({
+    {"choose", WAITLINE_TR("Page", "choose")},
+    // %1: the name of an editable box.
+    {"choices", WAITLINE_TR("Page", "%1: choices")},
+    {"notYet", WAITLINE_TR("Page", "not yet available")},
+    {"none", "\u2014"},
+    {"chartTime", WAITLINE_TR("Page", "simulated seconds")},
+    {"chartSeconds", WAITLINE_TR("Page", "seconds")},
+    {"chartMean", WAITLINE_TR("Page", "running mean")},
+    {"chartBand", WAITLINE_TR("Page", "95 % interval")},
+    {"chartTheory", WAITLINE_TR("Page", "theory")},
+});
+
+}  // namespace waitline::web
