@@ -3,6 +3,39 @@
 #include <array>
 #include <cstdint>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// Under node, the C library's standard output and error go to the console,
+// which drops what it cannot write without a word. Node's own file functions
+// say so: this writes through them, and answers 0 when the text could not be
+// written whole. A pipe that is full for now is waited for. Node gives a
+// program started with its standard output closed /dev/null in its place,
+// opened for reading and writing, where a shell's redirection to /dev/null
+// opens it for writing only: that is no place to write to either.
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
+EM_JS(int, WriteToNodeFile, (int fd, const char* data, int size), {
+    const fs = require("fs");
+    try {
+        const flags = parseInt(fs.readFileSync("/proc/self/fdinfo/" + fd, "utf8").split("flags:")[1], 8);
+        if (fs.fstatSync(fd).rdev === fs.statSync("/dev/null").rdev && (flags & 3) === 2) return 0;
+    } catch (error) {
+        // No such files to ask: not Linux.
+    }
+    let done = 0;
+    while (done < size) {
+        try {
+            done += fs.writeSync(fd, HEAPU8.subarray(data + done, data + size));
+        } catch (error) {
+            if (error.code !== "EAGAIN") return 0;
+        }
+    }
+    return 1;
+});
+// clang-format on
+#endif
+
 namespace waitline {
 
 namespace {
@@ -88,6 +121,13 @@ std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; 
 
 bool WriteWhole(std::FILE* stream, std::string_view text)
 {
+#ifdef __EMSCRIPTEN__
+    if (stream == stdout || stream == stderr) {
+        // What the C library holds goes first, so that the order stays.
+        std::fflush(stream);
+        return WriteToNodeFile(stream == stdout ? 1 : 2, text.data(), static_cast<int>(text.size())) != 0;
+    }
+#endif
     const std::size_t written = std::fwrite(text.data(), 1, text.size(), stream);
     return std::fflush(stream) == 0 && written == text.size() && std::ferror(stream) == 0;
 }

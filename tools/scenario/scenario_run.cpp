@@ -10,6 +10,7 @@
 #include "engine/translatable.h"
 #include "tools/scenario/scenario_dump.h"
 #include "tools/scenario/script.h"
+#include "tools/terminal_text.h"
 
 namespace waitline::scenario {
 namespace {
@@ -81,15 +82,19 @@ public:
     }
     std::string operator()(const script::Dump&)
     {
-        std::cout << DumpJson(window_, messages_) << '\n' << std::flush;
+        outputLost_ = outputLost_ || !WriteWhole(stdout, DumpJson(window_, messages_) + '\n');
         return {};
     }
     std::string operator()(const script::Snapshot& c) { return window_.snapshot(c.file); }
+
+    // Whether a dump could not be written whole, as to a full disk.
+    bool outputLost() const { return outputLost_; }
 
 private:
     ScenarioWindow& window_;
     ScriptedRandom random_;
     std::vector<std::string> messages_;
+    bool outputLost_ = false;
 };
 
 int RunLines(ScenarioWindow& window, std::istream& in)
@@ -111,6 +116,11 @@ int RunLines(ScenarioWindow& window, std::istream& in)
         if (!error.empty()) {
             std::cerr << WAITLINE_TR("waitline-scenario", "line ") << number << ": " << error << '\n';
             return kUnrunnableLine;
+        }
+        if (runner.outputLost()) {
+            std::cerr << WAITLINE_COMMAND "-scenario: "
+                      << WAITLINE_TR("waitline-scenario", "cannot write to standard output") << '\n';
+            return kOutputLost;
         }
     }
     // A script that could not be read to its end did not run whole.
