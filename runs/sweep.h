@@ -41,13 +41,32 @@ struct SweepAxis {
     std::vector<double> values;
 };
 
-// FROM, FROM + STEP, ... up to TO, each as near as a double comes to the
-// decimal it should be (0.1 + 2 * 0.1 is 0.3, not 0.30000000000000004). The
-// caller has checked that FROM <= TO, STEP > 0 and the count is at most
-// kMostSweepPoints.
+// What keeps a range from giving its values.
+enum class RangeFault : std::uint8_t {
+    None,
+    NotANumber,  // FROM, TO or STEP is no decimal number
+    Backwards,   // FROM is more than TO
+    NoStep,      // STEP is not more than 0
+    TooMany,     // more than kMostSweepPoints values
+    TooFine,     // more decimals than the values can be worked out with
+};
+
+struct RangeValues {
+    std::vector<std::string> texts;  // each value as a decimal: "0.3", "2"
+    RangeFault fault = RangeFault::None;
+};
+
+// FROM, FROM + STEP, ... up to TO and never past it, worked out exactly in
+// decimal, as the range names them: "0.1:0.3:0.1" gives 0.1, 0.2 and 0.3,
+// where sums of doubles would give 0.30000000000000004; "0.1:0.39999:0.1"
+// stops at 0.3. Each value is then read as the setting's option reads it.
+RangeValues ValuesOfRange(std::string_view from, std::string_view to, std::string_view step);
+
+// The same for a range whose ends and step are doubles, as What if's boxes
+// give them, each taken as the shortest decimal that reads back as it. The
+// values as doubles; none when the range has a fault.
 std::vector<double> SweepValues(double from, double to, double step);
-// How many values SweepValues gives, or nothing when it would be more than
-// kMostSweepPoints.
+// How many values SweepValues gives, or nothing when the range has a fault.
 std::optional<std::size_t> SweepCount(double from, double to, double step);
 
 struct SweepPoint {

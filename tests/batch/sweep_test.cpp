@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -51,6 +53,55 @@ TEST(Sweep, ValuesAreTheDecimalsTheRangeNames)
     ASSERT_EQ(most.size(), kMostSweepPoints);
     EXPECT_EQ(most[299], 0.3);
     EXPECT_EQ(most.back(), 1.0);
+}
+
+// A sweep runs exactly the distinct values asked for, never past TO, each as
+// its option reads it, or it is refused with a line that says why.
+TEST(Sweep, RunsExactlyTheValuesAskedForOrRefuses)
+{
+    struct Asked {
+        std::string sweep;
+        std::vector<double> values;  // none: refused
+        std::string refusal;         // a part of the refusal's line
+    };
+    const std::vector<Asked> asked{
+        {"arrival-rate=0.1:0.39999999999:0.1", {0.1, 0.2, 0.3}, ""},
+        {"servers=1:2.9999999999:1", {1, 2}, ""},
+        {"arrival-rate=0.0000012345:0.0000012346:0.00000000001",
+         {1.2345e-6, 1.23451e-6, 1.23452e-6, 1.23453e-6, 1.23454e-6, 1.23455e-6, 1.23456e-6, 1.23457e-6, 1.23458e-6,
+          1.23459e-6, 1.2346e-6},
+         ""},
+        {"service-rate=1e-1:3E-1:.1", {0.1, 0.2, 0.3}, ""},
+        {"queue-length=10:10:0.00000000000000001", {10}, ""},
+        {"arrival-rate=1:1.0000003:0.0000000002", {}, "more than 1000 points"},
+        {"arrival-rate=0.0000009996:0.000002:0.000001",
+         {},
+         "reaches 0.0000009996, but --arrival-rate must be a number from 0.000001"},
+        {"arrival-rate=1:1.00000000000000001:0.00000000000000001", {}, "1 and 1.00000000000000001 are the same number"},
+        {"arrival-rate=1:2:0.0000000000000000001", {}, "more digits than can be counted exactly"},
+        {"arrival-rate=1e-30:1:1", {}, "more digits than can be counted exactly"},
+        {"servers=1:2:0.5", {}, "reaches 1.5"},
+        {"arrival-rate=2:1.9999999999:0.1", {}, "FROM must not be more than TO"},
+        {"arrival-rate=1:2:-0", {}, "STEP must be more than 0"},
+        {"arrival-rate=1:2:1x", {}, "--sweep must be NAME=FROM:TO:STEP"},
+    };
+    for (const Asked& a : asked) {
+        const std::vector<std::string_view> arguments{"--sweep", a.sweep};
+        const ParsedOptions parsed = ParseOptions(arguments);
+        if (a.values.empty()) {
+            EXPECT_EQ(parsed.action, ParsedOptions::Action::Refuse) << a.sweep;
+            EXPECT_NE(parsed.error.find(a.refusal), std::string::npos) << a.sweep << ": " << parsed.error;
+        } else {
+            ASSERT_EQ(parsed.action, ParsedOptions::Action::Run) << a.sweep << ": " << parsed.error;
+            EXPECT_EQ(parsed.options.sweeps.at(0).values, a.values) << a.sweep;
+        }
+    }
+    // 501 steps of 0.0000000002 from 1: 501 different rates, the last 1.0000001.
+    const std::vector<std::string_view> fine{"--sweep", "arrival-rate=1:1.0000001:0.0000000002"};
+    const std::vector<double> values = ParseOptions(fine).options.sweeps.at(0).values;
+    ASSERT_EQ(values.size(), 501U);
+    EXPECT_EQ(values.back(), 1.0000001);
+    EXPECT_TRUE(std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end());
 }
 
 Options Parsed(std::vector<std::string_view> arguments)

@@ -258,16 +258,17 @@ private:
     {
         const std::size_t equals = text.find('=');
         const std::optional<SweptSetting> setting = SweptNamed(text.substr(0, equals));
-        const std::string_view range = equals == std::string_view::npos ? std::string_view{} : text.substr(equals + 1);
-        const std::size_t colon = range.find(':');
-        const std::size_t secondColon = range.find(':', colon == std::string_view::npos ? colon : colon + 1);
+        const std::string_view written =
+            equals == std::string_view::npos ? std::string_view{} : text.substr(equals + 1);
+        const std::size_t colon = written.find(':');
+        const std::size_t secondColon = written.find(':', colon == std::string_view::npos ? colon : colon + 1);
         if (!setting || secondColon == std::string_view::npos) {
             return false;
         }
-        const std::optional<double> from = StrictNumber(range.substr(0, colon));
-        const std::optional<double> to = StrictNumber(range.substr(colon + 1, secondColon - colon - 1));
-        const std::optional<double> step = StrictNumber(range.substr(secondColon + 1));
-        if (!from || !to || !step) {
+        const RangeValues range =
+            ValuesOfRange(written.substr(0, colon), written.substr(colon + 1, secondColon - colon - 1),
+                          written.substr(secondColon + 1));
+        if (range.fault == RangeFault::NotANumber) {
             return false;
         }
         const std::string sweep = "--sweep " + std::string(text);
@@ -279,32 +280,54 @@ private:
         if (o.sweeps.size() == kMostSweeps) {
             return failSweep(sweep + WAITLINE_TR("waitline-batch", ": at most two --sweep options, which make a grid"));
         }
-        if (*from > *to) {
+        switch (range.fault) {
+        case RangeFault::Backwards:
             return failSweep(sweep + WAITLINE_TR("waitline-batch", ": FROM must not be more than TO"));
-        }
-        if (!(*step > 0.0)) {
-            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": STEP must be more than 0"));
-        }
-        if (!SweepCount(*from, *to, *step)) {
+        case RangeFault::NoStep: return failSweep(sweep + WAITLINE_TR("waitline-batch", ": STEP must be more than 0"));
+        case RangeFault::TooMany:
             return failSweep(sweep + WAITLINE_TR("waitline-batch", ": more than ") +
                              NumberToText(static_cast<std::int64_t>(kMostSweepPoints)) +
                              WAITLINE_TR("waitline-batch", " points"));
+        case RangeFault::TooFine:
+            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": FROM, TO and STEP have more digits than can be "
+                                                                   "counted exactly"));
+        case RangeFault::NotANumber:
+        case RangeFault::None: break;
         }
         // Each value is read as the option itself would read it; the swept
         // setting's own option, given or not, does not count at the points.
-        SweepAxis axis{*setting, SweepValues(*from, *to, *step)};
+        SweepAxis axis{*setting, {}};
         const Settings given = o.settings;
-        for (const double value : axis.values) {
-            const bool allowed = take(KeyOf(*setting), DecimalText(value));
+        for (const std::string& value : range.texts) {
+            const bool allowed = take(KeyOf(*setting), value);
+            const double read = SweptValue(o.settings, *setting);
             o.settings = given;
             if (!allowed) {
-                return failSweep(sweep + WAITLINE_TR("waitline-batch", " reaches ") + DecimalText(value) +
-                                 WAITLINE_TR("waitline-batch", ", but --") + std::string(SweptName(*setting)) +
-                                 WAITLINE_TR("waitline-batch", " must be ") + Allowed(KeyOf(*setting)));
+                return failSweep(reachesError(sweep, *setting, value));
             }
+            // Two decimals the step tells apart may be one and the same number
+            // to the program: then it would run the same point twice.
+            if (!axis.values.empty() && read == axis.values.back()) {
+                return failSweep(sameNumberError(sweep, range.texts.at(axis.values.size() - 1), value));
+            }
+            axis.values.push_back(read);
         }
         o.sweeps.push_back(std::move(axis));
         return true;
+    }
+
+    static std::string reachesError(const std::string& sweep, SweptSetting setting, std::string_view value)
+    {
+        return sweep + WAITLINE_TR("waitline-batch", " reaches ") + std::string(value) +
+               WAITLINE_TR("waitline-batch", ", but --") + std::string(SweptName(setting)) +
+               WAITLINE_TR("waitline-batch", " must be ") + Allowed(KeyOf(setting));
+    }
+
+    static std::string sameNumberError(const std::string& sweep, std::string_view before, std::string_view value)
+    {
+        return sweep + WAITLINE_TR("waitline-batch", ": ") + std::string(before) +
+               WAITLINE_TR("waitline-batch", " and ") + std::string(value) +
+               WAITLINE_TR("waitline-batch", " are the same number to the program; take a larger STEP");
     }
 
     bool failSweep(std::string error)
