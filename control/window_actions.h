@@ -10,7 +10,7 @@
 
 // The main window's actions, one row each: what they are called, their keys,
 // where they show and what they do. The right-click menu, the application-wide
-// shortcuts, the README's table of keys (and so the help) and the tests all
+// shortcuts, the user guide's table of keys (and so the help) and the tests all
 // read this table; a new menu entry is a new row.
 namespace waitline {
 

@@ -13,7 +13,7 @@
 // The measures of a queue that the program reports, each described once: its
 // name, its textbook symbol, its unit, one sentence of meaning and its key in
 // the batch mode's CSV and JSON. The analysis window, the batch mode, the
-// exported series, the tooltips and the README all take them from here.
+// exported series, the tooltips and the user guide all take them from here.
 namespace waitline {
 
 // One value of each measure, as simulated.

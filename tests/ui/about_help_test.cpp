@@ -1,5 +1,5 @@
 // What the window tells about itself: the About box, the F1 help taken from
-// the README, the program's identity on the desktop and the focus ring.
+// the user guide, the program's identity on the desktop and the focus ring.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -51,10 +51,10 @@ QStringList KeysOf(const WindowAction& row)
     return keys;
 }
 
-QString ReadmeText()
+QString UserGuideText()
 {
-    QFile readme(QStringLiteral(WAITLINE_README));
-    return readme.open(QIODevice::ReadOnly) ? QString::fromUtf8(readme.readAll()) : QString();
+    QFile guide(QStringLiteral(WAITLINE_USER_GUIDE));
+    return guide.open(QIODevice::ReadOnly) ? QString::fromUtf8(guide.readAll()) : QString();
 }
 
 // The menu, the submenu and the keys are the table of actions, in its order:
@@ -94,7 +94,7 @@ TEST_F(WindowTest, MenuAndKeysAreTheTableOfActions)
     }
 }
 
-// The two README sections, and only those, with their tables.
+// The two sections of the user guide, and only those, with their tables.
 TEST(HelpText, HoldsHowToReadTheDemoAndTheControls)
 {
     const QString markdown = HelpMarkdown();
@@ -104,7 +104,7 @@ TEST(HelpText, HoldsHowToReadTheDemoAndTheControls)
     EXPECT_FALSE(markdown.contains(QStringLiteral("\n## Starting it from a terminal")));
 
     // Cut just before the next section.
-    EXPECT_TRUE(ReadmeText().contains(markdown + QStringLiteral("\n## ")));
+    EXPECT_TRUE(UserGuideText().contains(markdown + QStringLiteral("\n## ")));
 }
 
 TEST_F(WindowTest, F1OpensTheHelpWhereverTheFocusIs)
@@ -198,18 +198,18 @@ TEST_F(WindowTest, OnlyTheFocusedControlWearsTheRing)
     }
 }
 
-// The README's table of measures says what the measures table says: each
+// The user guide's table of measures says what the measures table says: each
 // row's symbol, name, key and meaning, in the table's order.
-TEST(Readme, ListsEveryMeasureAsTheProgramNamesIt)
+TEST(UserGuide, ListsEveryMeasureAsTheProgramNamesIt)
 {
-    const QString text = ReadmeText();
+    const QString text = UserGuideText();
     ASSERT_FALSE(text.isEmpty());
     qsizetype from = 0;
     for (const Measure& m : kMeasures) {
         const QString row =
             QStringLiteral("| %1 | %2 | `%3` | ").arg(ToQString(m.symbol), ToQString(m.name), ToQString(m.key));
         const qsizetype at = text.indexOf(row, from);
-        ASSERT_GE(at, 0) << "the README has no row " << row.toStdString();
+        ASSERT_GE(at, 0) << "the user guide has no row " << row.toStdString();
         const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
         EXPECT_TRUE(text.mid(at, end - at).endsWith(QStringLiteral("| ") + ToQString(m.meaning) + QStringLiteral(" |")))
             << m.key;
@@ -239,11 +239,11 @@ TEST_F(WindowTest, MenuKeepsItsEntriesAndSeparators)
                              "Faster, Slower], Step, -, Help, About Waitline"));
 }
 
-// The README's table of keys and menu entries, which the help shows too, is the
-// table of actions, row by row in its order.
-TEST(Readme, ListsEveryActionWithItsKeys)
+// The user guide's table of keys and menu entries, which the help shows too, is
+// the table of actions, row by row in its order.
+TEST(UserGuide, ListsEveryActionWithItsKeys)
 {
-    const QString text = ReadmeText();
+    const QString text = UserGuideText();
     ASSERT_FALSE(text.isEmpty());
     qsizetype from = 0;
     for (const WindowAction& row : kWindowActions) {
@@ -257,7 +257,7 @@ TEST(Readme, ListsEveryActionWithItsKeys)
                                  .arg(ToQString(row.text), where, keys.join(QStringLiteral(" or ")))
                                  .replace(QStringLiteral("|  |"), QStringLiteral("| |"));
         const qsizetype at = text.indexOf(line, from);
-        ASSERT_GE(at, 0) << "the README has no row " << line.toStdString();
+        ASSERT_GE(at, 0) << "the user guide has no row " << line.toStdString();
         from = at;
     }
 }

@@ -7,7 +7,7 @@ class QTextBrowser;
 namespace waitline {
 
 // The short help that F1 opens: how to read the demo and what the controls
-// do, in the same words as the README, from which the build takes them.
+// do, in the same words as the user guide, from which the build takes them.
 // A separate, resizable window; Esc closes it.
 class HelpWindow : public QWidget {
     Q_OBJECT
