@@ -95,6 +95,16 @@ function onFrame(now) {
   requestAnimationFrame(onFrame);
 }
 
+// The picture follows its frame: the window's size, and the analysis panel
+// opened beside it on a wide screen.
+// Only a change of width counts: the frame's height is the picture's.
+let frameWidth = frame.clientWidth;
+new ResizeObserver(() => {
+  if (frame.clientWidth !== frameWidth) {
+    frameWidth = frame.clientWidth;
+    fitToPage();
+  }
+}).observe(frame);
 addEventListener("resize", fitToPage);
 showState();
 fitToPage();
