@@ -815,6 +815,58 @@ TEST_F(WhatIfTest, SweepDrawsExportsAndSetsTheMainWindowFromAPoint)
     EXPECT_EQ(driver.form().sim.display.ArrivalCombo.text, "3");
 }
 
+TEST_F(WhatIfTest, AClickSetsFewerPlacesThanTheServersInUseOrSaysItCouldNot)
+{
+    AnalysisWindow& analysis = open();
+    WhatIfPanel& whatIf = analysis.whatIf();
+    whatIf.findChild<QComboBox*>(QStringLiteral("sweptSetting"))->setCurrentIndex(3);  // the places
+    whatIf.findChild<QDoubleSpinBox*>(QStringLiteral("sweepFrom"))->setValue(1);
+    whatIf.findChild<QDoubleSpinBox*>(QStringLiteral("sweepTo"))->setValue(10);
+    whatIf.findChild<QDoubleSpinBox*>(QStringLiteral("sweepStep"))->setValue(1);
+    whatIf.findChild<QSpinBox*>(QStringLiteral("sweepSeconds"))->setValue(10);
+    whatIf.findChild<QSpinBox*>(QStringLiteral("sweepReplications"))->setValue(1);
+    ASSERT_TRUE(whatIf.run());
+    waitFor(whatIf);
+    const auto& shown = whatIf.plot().points();
+    ASSERT_EQ(shown.size(), 10U);
+    auto& plot = const_cast<WhatIfPlot&>(whatIf.plot());
+    plot.resize(640, 400);
+    const auto click = [&](std::size_t p) {
+        QTest::mouseClick(&plot, Qt::LeftButton, {}, plot.placeOf(shown[p].x, shown[p].y).toPoint());
+    };
+    const QString set = QStringLiteral("The main window is set to this point, ready for Go.");
+
+    struct Case {
+        const char* what;
+        int servers;  // in the main window before the click
+        int places;
+        std::size_t point;
+    };
+    for (const Case& c : {Case{"K = 1 below 5 servers", 5, 10, 0}, Case{"K = 2 below 3 servers", 3, 4, 1},
+                          Case{"K = 10 above 1 server", 1, 1, 9}}) {
+        ASSERT_TRUE(driver.chooseEntry(ComboId::QueueCombo, QStringLiteral("10"))) << c.what;
+        ASSERT_TRUE(driver.chooseEntry(ComboId::ServerCombo, QString::number(c.servers))) << c.what;
+        ASSERT_TRUE(driver.chooseEntry(ComboId::QueueCombo, QString::number(c.places))) << c.what;
+        click(c.point);
+        const auto places = static_cast<int>(shown[c.point].x);
+        EXPECT_EQ(driver.form().sim.QueueLength, places) << c.what;
+        EXPECT_EQ(driver.form().sim.NumServers, 1) << c.what;
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("QueueCombo"))->currentText().toStdString(),
+                  std::to_string(places))
+            << c.what;
+        EXPECT_EQ(status(whatIf).toStdString(), set.toStdString()) << c.what;
+    }
+
+    // With nobody to take the point, the status does not claim it was taken.
+    QObject::disconnect(&analysis, &AnalysisWindow::settingsChosen, nullptr, nullptr);
+    ASSERT_TRUE(driver.chooseEntry(ComboId::QueueCombo, QStringLiteral("10")));
+    ASSERT_TRUE(driver.chooseEntry(ComboId::ServerCombo, QStringLiteral("5")));
+    click(0);
+    EXPECT_EQ(driver.form().sim.NumServers, 5);
+    EXPECT_NE(status(whatIf), set);
+    EXPECT_TRUE(status(whatIf).contains(QStringLiteral("could not"))) << status(whatIf).toStdString();
+}
+
 TEST_F(WhatIfTest, CancelKeepsTheLastSweepAndARangeThatCannotRunIsRefused)
 {
     AnalysisWindow& analysis = open();

@@ -173,8 +173,12 @@ void WhatIfPanel::buildWidgets()
     connect(exportButton_, &QPushButton::clicked, this, &WhatIfPanel::chooseExportFile);
     connect(plot_, &WhatIfPlot::pointClicked, this, [this](int index) {
         const batch::SweepPoint& point = points_.at(static_cast<std::size_t>(index));
-        Q_EMIT settingsChosen(batch::SettingsAt(base_, setting_, point.at.front()));
-        status_->setText(tr("The main window is set to this point, ready for Go."));
+        const SeriesSettings chosen = batch::SettingsAt(base_, setting_, point.at.front());
+        Q_EMIT settingsChosen(chosen);
+        // The main window may refuse, or be busy: the status says what it took.
+        status_->setText(SettingsInUse(form_.sim) == chosen
+                             ? tr("The main window is set to this point, ready for Go.")
+                             : tr("The main window could not be set to this point; its boxes show what it has."));
     });
 }
 
