@@ -888,6 +888,34 @@ TEST_F(WhatIfTest, CancelKeepsTheLastSweepAndARangeThatCannotRunIsRefused)
     EXPECT_TRUE(status(whatIf).contains(QStringLiteral("must not be more than"))) << status(whatIf).toStdString();
 }
 
+// The program reads '.' as the decimal point in every locale: a German user's
+// "0.5" in a What if box is a half, not five.
+TEST(WhatIfNumbers, ReadTheDecimalPointUnderAGermanLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Form form;
+    FormLoad(form);
+    {
+        WhatIfPanel whatIf(form);
+        whatIf.findChild<QComboBox*>(QStringLiteral("sweptSetting"))->setCurrentIndex(0);  // a rate: decimals
+        for (const char* name : {"sweepFrom", "sweepTo", "sweepStep"}) {
+            auto* box = whatIf.findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
+            ASSERT_NE(box, nullptr) << name;
+            for (const auto& [typed, value] : {std::pair{"0.5", 0.5}, {"2.25", 2.25}, {"1", 1.0}}) {
+                box->setValue(3.0);
+                box->selectAll();
+                QTest::keyClicks(box, QString::fromLatin1(typed));
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_EQ(box->value(), value) << name << " given " << typed;
+                EXPECT_EQ(box->text().toStdString(), QString::number(value, 'f', 3).toStdString())
+                    << name << " given " << typed;
+            }
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(AnalysisTest, RemembersItsSizeForTheNextRun)
 {
     AnalysisWindow& analysis = open();
