@@ -916,6 +916,28 @@ TEST(WhatIfNumbers, ReadTheDecimalPointUnderAGermanLocale)
     QLocale::setDefault(before);
 }
 
+// A sweep runs for the window: closed or hidden, the window cancels it, and
+// its workers stop instead of running on unseen.
+TEST_F(WhatIfTest, ClosingOrHidingTheWindowCancelsTheSweep)
+{
+    for (const auto& [what, away] :
+         {std::pair<const char*, void (*)(QWidget&)>{"closed", [](QWidget& w) { w.close(); }},
+          {"hidden", [](QWidget& w) { w.hide(); }}}) {
+        AnalysisWindow& analysis = open();
+        WhatIfPanel& whatIf = panel(analysis, 0.5, 3, 0.1, 1'000'000);
+        ASSERT_TRUE(whatIf.run()) << what;
+        QTest::qWait(100);
+        ASSERT_TRUE(whatIf.running()) << what;
+        away(analysis);
+        ASSERT_FALSE(analysis.isVisible()) << what;
+        // Far longer than a cancelled sweep takes to stop; the sweep itself,
+        // 26 points of twice 278 simulated hours, would run for minutes.
+        waitFor(whatIf);
+        EXPECT_EQ(status(whatIf).toStdString(), "Cancelled.") << what;
+        EXPECT_TRUE(whatIf.points().empty()) << what;
+    }
+}
+
 TEST_F(AnalysisTest, RemembersItsSizeForTheNextRun)
 {
     AnalysisWindow& analysis = open();

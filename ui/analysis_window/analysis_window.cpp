@@ -265,9 +265,12 @@ void AnalysisWindow::showEvent(QShowEvent* event)
 
 void AnalysisWindow::hideEvent(QHideEvent* event)
 {
+    // Closed or hidden, nobody sees the sweep: it stops instead of taking a
+    // processor. Minimised by the desktop, it runs on.
     if (!event->spontaneous()) {
         rememberPlace();
         detach();
+        whatIf_->cancel();
     }
     QWidget::hideEvent(event);
 }
