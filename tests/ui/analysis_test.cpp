@@ -31,9 +31,12 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "picture/layout.h"
 #include "runs/run_csv.h"
 #include "statistics/measures.h"
 #include "statistics/queue_theory.h"
@@ -45,6 +48,7 @@
 #include "ui/analysis_window/stored_place.h"
 #include "ui/analysis_window/what_if_panel.h"
 #include "ui/analysis_window/what_if_plot.h"
+#include "ui/common/picture_in_qt.h"
 
 namespace waitline::test {
 namespace {
@@ -1061,6 +1065,72 @@ TEST(PlaceBeside, OpensBesideTheMainWindowWhereThereIsRoom)
     // Below it, on a tall screen.
     EXPECT_EQ(PlaceBeside(QRect(100, 0, 800, 600), QSize(700, 500), QRect(0, 0, 1000, 1200)),
               QRect(100, 608, 700, 500));
+}
+
+// Where the two windows cannot stand side by side, the analysis window opens
+// smaller rather than over the main window's buttons, boxes and queue, and
+// never past the screen's edge, at every zoom, wherever the main window
+// stands.
+TEST(PlaceBeside, AtEveryZoomStaysOnTheScreenAndClearOfTheMainWindowsControls)
+{
+    const QSize client = ToQt(layout::kClientSize);
+    const QSize first(980, 880);
+    const QSize least(320, 240);
+    for (const QSize screen :
+         {QSize(1920, 1080), QSize(1280, 720), QSize(1366, 768), QSize(3840, 2160), QSize(1024, 768)}) {
+        for (const double zoom : {ZoomToFit(client, screen), 1.0, 2.0, 3.0, 4.0}) {
+            // The available area as Qt gives it at this scale: rounded to
+            // its own whole pixels.
+            const QRect available(0, 0, qRound(screen.width() / zoom), qRound(screen.height() / zoom));
+            const QRect area = WholePixelArea(available, zoom);
+            for (const QMargins frame : {QMargins(), QMargins(2, 24, 2, 2)}) {
+                const QSize mainSize = client.grownBy(frame);
+                for (const QPoint corner :
+                     {QPoint(0, 0), QPoint(std::max(0, (available.width() - mainSize.width()) / 2),
+                                           std::max(0, (available.height() - mainSize.height()) / 2))}) {
+                    const QRect main(corner, mainSize);
+                    const QPoint origin = main.topLeft() + QPoint(frame.left(), frame.top());
+                    // The buttons and boxes, and the column the packets fall
+                    // through from Go's funnel and wait in.
+                    std::vector<QRect> controls{
+                        QRect(QPoint(geometry::kColumnOutlineLeft, 16),
+                              QPoint(geometry::kColumnOutlineLeft + geometry::kColumnOutlineWidth - 1,
+                                     static_cast<int>(geometry::kColumnBottom)))
+                            .translated(origin)};
+                    for (const layout::ButtonPlace& b : layout::kButtonPlaces) {
+                        controls.push_back(ToQt(b.place).translated(origin));
+                    }
+                    for (const layout::ComboPlace& c : layout::kComboPlaces) {
+                        controls.push_back(ToQt(c.place).translated(origin));
+                    }
+                    const QRect place = PlaceBeside(main, first.grownBy(frame), area, controls, least);
+                    std::ostringstream what;
+                    what << screen.width() << "x" << screen.height() << " at zoom " << zoom << ", main window at "
+                         << corner.x() << "," << corner.y() << ", frame top " << frame.top() << ": placed at "
+                         << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+                    // Its frame in the screen's own pixels, as Qt scales it.
+                    const QRect onScreen(qRound(place.x() * zoom), qRound(place.y() * zoom),
+                                         qRound(place.width() * zoom), qRound(place.height() * zoom));
+                    EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(onScreen)) << what.str();
+                    // As large as the least it is given, where the screen is.
+                    EXPECT_GE(place.width(), std::min(least.width(), area.width())) << what.str();
+                    EXPECT_GE(place.height(), std::min(least.height(), area.height())) << what.str();
+                    // Where they stand side by side, as it always opened.
+                    const QRect beside = PlaceBeside(main, first.grownBy(frame), area);
+                    if (!beside.intersects(main)) {
+                        EXPECT_EQ(place, beside) << what.str();
+                    }
+                    // Where the main window fits the screen, its controls and
+                    // its queue stay in sight.
+                    if (available.contains(main)) {
+                        for (const QRect& control : controls) {
+                            EXPECT_FALSE(place.intersects(control)) << what.str();
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(StoredPlaceTest, APlaceFromTheFileIsClippedToTheScreenOrDropped)
