@@ -79,6 +79,12 @@ const kChecks = {
           return dark;
         });
         assert.ok(painted > 2000, `the picture is drawn (${painted} dark pixels)`);
+        // Every text the page names by key is one the core gives.
+        const unnamed = await page.$$eval("[data-text], [data-label]", (elements) => elements
+          .filter((e) => !e.textContent.trim() || e.textContent === "undefined" ||
+            (e.dataset.label && e.getAttribute("aria-label") === "undefined"))
+          .map((e) => e.dataset.text ?? e.dataset.label));
+        assert.deepEqual(unnamed, [], "texts the core does not give");
       });
     }
   },
