@@ -81,8 +81,8 @@ const kChecks = {
         assert.ok(painted > 2000, `the picture is drawn (${painted} dark pixels)`);
         // Every text the page names by key is one the core gives.
         const unnamed = await page.$$eval("[data-text], [data-label]", (elements) => elements
-          .filter((e) => !e.textContent.trim() || e.textContent === "undefined" ||
-            (e.dataset.label && e.getAttribute("aria-label") === "undefined"))
+          .filter((e) => (e.dataset.text && (!e.textContent.trim() || e.textContent === "undefined")) ||
+            (e.dataset.label && [null, "", "undefined"].includes(e.getAttribute("aria-label"))))
           .map((e) => e.dataset.text ?? e.dataset.label));
         assert.deepEqual(unnamed, [], "texts the core does not give");
       });
