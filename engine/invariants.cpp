@@ -167,4 +167,20 @@ std::string CheckInvariants(const Simulation& sim)
     return report.text();
 }
 
+void RecountPacketsAndPlaces(Simulation& sim)
+{
+    sim.packetsInPlay = 0;
+    for (int i = 0; i <= MaxPacket; ++i) {
+        if (sim.packets[i].PacketState != Pkt::Off) {
+            sim.packetsInPlay |= PacketBit(i);
+        }
+    }
+    sim.placesTaken = 0;
+    for (int j = 0; j <= MaxQueueLength; ++j) {
+        if (sim.slots[j].SlotState == Slot::Full) {
+            sim.placesTaken = static_cast<std::uint16_t>(sim.placesTaken | PlaceBit(j));
+        }
+    }
+}
+
 }  // namespace waitline

@@ -11,4 +11,9 @@ namespace waitline {
 // description of the first disagreement found.
 std::string CheckInvariants(const Simulation& sim);
 
+// Rebuilds the packets in play and the places taken from the packets' states
+// and the places, for tests that arrange a picture by writing those directly;
+// the model keeps them itself.
+void RecountPacketsAndPlaces(Simulation& sim);
+
 }  // namespace waitline

@@ -4,22 +4,6 @@
 
 namespace waitline {
 
-void RecountPacketsAndPlaces(Simulation& sim)
-{
-    sim.packetsInPlay = 0;
-    for (int i = 0; i <= MaxPacket; ++i) {
-        if (sim.packets[i].PacketState != Pkt::Off) {
-            sim.packetsInPlay |= PacketBit(i);
-        }
-    }
-    sim.placesTaken = 0;
-    for (int j = 0; j <= MaxQueueLength; ++j) {
-        if (sim.slots[j].SlotState == Slot::Full) {
-            sim.placesTaken = static_cast<std::uint16_t>(sim.placesTaken | PlaceBit(j));
-        }
-    }
-}
-
 void ResetSimulation(Simulation& sim)
 {
     DisplayModel& d = sim.display;

@@ -105,11 +105,6 @@ inline void FreePlace(Simulation& sim, int j)
     sim.placesTaken = static_cast<std::uint16_t>(sim.placesTaken & ~PlaceBit(j));
 }
 
-// Rebuilds the packets in play and the places taken from the packets' states
-// and the places, for code that writes those directly, as tests arranging a
-// picture do.
-void RecountPacketsAndPlaces(Simulation& sim);
-
 // Clears packets, places, counters, clock and results, and their labels.
 // Leaves the structural parameters, the run flag, the packets' positions,
 // colours and times, and the arrival countdown as they are.

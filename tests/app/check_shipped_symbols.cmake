@@ -5,7 +5,7 @@ execute_process(COMMAND "${NM}" -C "${PROGRAM}" OUTPUT_VARIABLE symbols RESULT_V
 if(NOT status EQUAL 0 OR NOT symbols MATCHES "waitline::MainWindow::")
   message(FATAL_ERROR "nm could not read the program's symbols: ${errors}")
 endif()
-string(REGEX MATCHALL "[^\n]*(waitline::WindowDriver|waitline::CheckInvariants)[^\n]*" found "${symbols}")
+string(REGEX MATCHALL "[^\n]*(waitline::WindowDriver|waitline::CheckInvariants|waitline::RecountPacketsAndPlaces)[^\n]*" found "${symbols}")
 if(found)
   list(SUBLIST found 0 5 first)
   string(REPLACE ";" "\n  " list "${first}")

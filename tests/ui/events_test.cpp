@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/invariants.h"
 #include "tests/ui/window_fixture.h"
 
 namespace waitline::test {

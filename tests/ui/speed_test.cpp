@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/invariants.h"
 #include "tests/support/busy_run.h"
 #include "tests/ui/window_fixture.h"
 
