@@ -7,10 +7,10 @@
 
 namespace waitline {
 
-bool ApplySettings(Form& form, const SeriesSettings& settings)
+bool ApplySettings(Form& form, const Settings& settings)
 {
-    return ChooseEntry(form, ComboId::SourceCombo, settings.arrival) &&
-           ChooseEntry(form, ComboId::ServiceCombo, settings.service) &&
+    return ChooseEntry(form, ComboId::SourceCombo, DistributionName(settings.arrival)) &&
+           ChooseEntry(form, ComboId::ServiceCombo, DistributionName(settings.service)) &&
            TypeText(form, ComboId::ArrivalCombo, RateText(settings.arrivalRate)) &&
            TypeText(form, ComboId::ServeRateCombo, RateText(settings.serviceRate)) &&
            ChooseEntry(form, ComboId::QueueCombo, NumberToText(settings.queueLength)) &&

@@ -11,7 +11,7 @@ namespace waitline {
 // distributions, types the two rates, and chooses the queue length before the
 // server count (the server list is cut to the queue length). False when a box
 // refuses what it is given.
-bool ApplySettings(Form& form, const SeriesSettings& settings);
+bool ApplySettings(Form& form, const Settings& settings);
 
 // A rate in plain decimal, as a user would type it: the shortest text that
 // the demo reads back as the same rate.
