@@ -80,12 +80,13 @@ constexpr SettingRange WholeRange(std::uint64_t fewest, std::uint64_t most)
 
 inline constexpr std::string_view kPacketsPerSecond = WAITLINE_TR("waitline-batch", "packets per second");
 inline constexpr std::string_view kSecondsUnit = WAITLINE_TR("waitline-batch", "seconds");
+inline constexpr std::string_view kCount;  // a count's unit is plain from its name
 
 inline constexpr std::array<SettingRow, 10> kSettingRows{{
-    {SettingId::Arrival, "arrival", "NAME", DistributionRange(), 0.0, {},
+    {SettingId::Arrival, "arrival", "NAME", DistributionRange(), 0.0, kCount,
      WAITLINE_TR("waitline-batch", "times between arrivals: %1 (default %2)"),
      WAITLINE_TR("Settings", "arrival distribution"), kInAddress},
-    {SettingId::Service, "service", "NAME", DistributionRange(), 0.0, {},
+    {SettingId::Service, "service", "NAME", DistributionRange(), 0.0, kCount,
      WAITLINE_TR("waitline-batch", "service times, the same names (default %2)"),
      WAITLINE_TR("Settings", "service distribution"), kInAddress},
     {SettingId::ArrivalRate, "arrival-rate", "R", RateRange(), 1.0, kPacketsPerSecond,
@@ -94,16 +95,16 @@ inline constexpr std::array<SettingRow, 10> kSettingRows{{
     {SettingId::ServiceRate, "service-rate", "R", RateRange(), 1.0, kPacketsPerSecond,
      WAITLINE_TR("waitline-batch", "services per second at each server, %1 (default %2)"),
      WAITLINE_TR("Settings", "service rate \u03bc (per second, each server)"), kInAddress | kSwept},
-    {SettingId::Servers, "servers", "C", WholeRange(1, MaxServers), 1.0, {},
+    {SettingId::Servers, "servers", "C", WholeRange(1, MaxServers), 1.0, kCount,
      WAITLINE_TR("waitline-batch", "servers, %1, at most the queue length (default %2)"),
      WAITLINE_TR("Settings", "servers c"), kInAddress | kSwept},
-    {SettingId::QueueLength, "queue-length", "K", WholeRange(1, MaxQueueLength), 3.0, {},
+    {SettingId::QueueLength, "queue-length", "K", WholeRange(1, MaxQueueLength), 3.0, kCount,
      WAITLINE_TR("waitline-batch", "places, those being served included, %1 (default %2)"),
      WAITLINE_TR("Settings", "places K"), kInAddress | kSwept},
     {SettingId::Seconds, "seconds", "S", WholeRange(1, kMostSeconds), 3600.0, kSecondsUnit,
      WAITLINE_TR("waitline-batch", "simulated seconds after Go (default %2)"),
      WAITLINE_TR("Settings", "simulated seconds per point")},
-    {SettingId::Seed, "seed", "N", WholeRange(0, std::numeric_limits<std::uint64_t>::max()), 1.0, {},
+    {SettingId::Seed, "seed", "N", WholeRange(0, std::numeric_limits<std::uint64_t>::max()), 1.0, kCount,
      WAITLINE_TR("waitline-batch",
                  "seed of the random sequence, as the scenario runner's `seed N` (default %2); replication i uses "
                  "N + i"),
@@ -115,7 +116,7 @@ inline constexpr std::array<SettingRow, 10> kSettingRows{{
                  "seconds at the start left out of the intervals, fewer than --seconds (default a tenth of "
                  "--seconds)"),
      WAITLINE_TR("Settings", "warm-up seconds")},
-    {SettingId::Replications, "replications", "N", WholeRange(1, kMostReplications), 1.0, {},
+    {SettingId::Replications, "replications", "N", WholeRange(1, kMostReplications), 1.0, kCount,
      WAITLINE_TR("waitline-batch", "independent runs, on every core (default %2)"),
      WAITLINE_TR("Settings", "replications")},
 }};
@@ -134,8 +135,8 @@ bool InRange(const SettingRange& range, double value);
 // A value as a row reads it from text.
 struct SettingValue {
     Distribution distribution = Distribution::Exponential;
-    double number = 0.0;       // a number's, or a whole number's as a double
-    std::uint64_t whole = 0;   // a whole number's, exactly
+    double number = 0.0;      // a number's, or a whole number's as a double
+    std::uint64_t whole = 0;  // a whole number's, exactly
 };
 
 // The text as the row's value, when it is one and lies in its range: a

@@ -145,8 +145,7 @@ std::optional<SweptSetting> SweptNamed(std::string_view name)
     if (row == nullptr || (row->use & kSwept) == 0) {
         return std::nullopt;
     }
-    for (const SweptSetting setting :
-         {SweptSetting::ArrivalRate, SweptSetting::ServiceRate, SweptSetting::Servers, SweptSetting::QueueLength}) {
+    for (const SweptSetting setting : kSweptSettings) {
         if (SettingOf(setting) == row->id) {
             return setting;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,9 +17,14 @@ namespace waitline::batch {
 
 enum class SweptSetting : std::uint8_t { ArrivalRate, ServiceRate, Servers, QueueLength };
 
+// Every one, in the order of their rows in the table of the settings, where
+// they are the rows marked kSwept.
+inline constexpr std::array<SweptSetting, 4> kSweptSettings{SweptSetting::ArrivalRate, SweptSetting::ServiceRate,
+                                                            SweptSetting::Servers, SweptSetting::QueueLength};
+
 // The setting's row in the table of the settings.
 SettingId SettingOf(SweptSetting setting);
-// The setting's name as the batch mode's option names it: "arrival-rate".
+// The setting's name as the batch mode's option names it, such as arrival-rate.
 std::string_view SweptName(SweptSetting setting);
 // The setting of that name, if a sweep may go over it.
 std::optional<SweptSetting> SweptNamed(std::string_view name);

@@ -139,8 +139,7 @@ bool IsRate(double rate) { return std::isfinite(rate) && rate > 0.0; }
 // variance of the means given n: two sums of positive terms, so nothing
 // cancels.
 template <typename NextWeight>
-double SdTimeInSystem(const Settings& settings, double meanTime, const Scaled& admitting,
-                      const NextWeight& nextWeight)
+double SdTimeInSystem(const Settings& settings, double meanTime, const Scaled& admitting, const NextWeight& nextWeight)
 {
     const double service = 1.0 / settings.serviceRate;
     const double departure = service / settings.servers;  // while every server is busy

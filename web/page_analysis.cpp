@@ -73,8 +73,7 @@ std::string Page::analysisJson() const
     const SeriesMeasures measures = record_.measures();
     JsonWriter json;
     json.beginObject();
-    json.key("queueLine"),
-        json.value(Replaced(kQueueLine, KendallNotation(s), Fixed(OfferedLoad(s), 3)));
+    json.key("queueLine"), json.value(Replaced(kQueueLine, KendallNotation(s), Fixed(OfferedLoad(s), 3)));
     json.key("theoryReason"), json.value(theory.reason);
     // Each measure's row: simulated, its interval and its theory, as shown.
     json.key("rows");

@@ -176,10 +176,10 @@ public:
             } else if (i + 1 < arguments_.size()) {
                 value = arguments_[++i];
             } else {
-                return refuse(std::string(name) + WAITLINE_TR("waitline-batch", " needs a value: ") +
-                              Allowed(option));
+                return refuse(std::string(name) + WAITLINE_TR("waitline-batch", " needs a value: ") + Allowed(option));
             }
-            const bool taken = option.setting != nullptr ? take(*option.setting, value) : take(option.other->key, value);
+            const bool taken =
+                option.setting != nullptr ? take(*option.setting, value) : take(option.other->key, value);
             if (!taken) {
                 return refuse(!sweepError_.empty()
                                   ? sweepError_

@@ -50,10 +50,7 @@ std::string Padded(std::string text, std::size_t width, bool right = false)
     return text;
 }
 
-std::vector<std::string> Warnings(const RunSettings& settings)
-{
-    return IntervalWarnings(settings);
-}
+std::vector<std::string> Warnings(const RunSettings& settings) { return IntervalWarnings(settings); }
 
 constexpr std::size_t kValueWidth = 10;
 constexpr std::size_t kIntervalWidth = 24;
@@ -87,10 +84,10 @@ std::string TableReport(const RunSettings& settings, const Summary& summary)
     const DemoStatistics& s = summary.simulated;
     std::string text;
     text +=
-        std::string(DistributionName(settings.arrival)) + WAITLINE_TR("waitline-batch", " arrivals at ") + RateText(settings.arrivalRate) +
-        WAITLINE_TR("waitline-batch", " per second, ") + std::string(DistributionName(settings.service)) +
-        WAITLINE_TR("waitline-batch", " service at ") + RateText(settings.serviceRate) +
-        WAITLINE_TR("waitline-batch", " per second, ") +
+        std::string(DistributionName(settings.arrival)) + WAITLINE_TR("waitline-batch", " arrivals at ") +
+        RateText(settings.arrivalRate) + WAITLINE_TR("waitline-batch", " per second, ") +
+        std::string(DistributionName(settings.service)) + WAITLINE_TR("waitline-batch", " service at ") +
+        RateText(settings.serviceRate) + WAITLINE_TR("waitline-batch", " per second, ") +
         Plural(settings.servers, WAITLINE_TR("waitline-batch", "server"), WAITLINE_TR("waitline-batch", "servers")) +
         ", " +
         Plural(settings.queueLength, WAITLINE_TR("waitline-batch", "place"), WAITLINE_TR("waitline-batch", "places")) +
@@ -241,8 +238,7 @@ std::string SweepTable(const Options& options, std::span<const SweepPoint> point
     const RunSettings& given = options.settings;
     std::string text;
     text += std::string(DistributionName(given.arrival)) + WAITLINE_TR("waitline-batch", " arrivals, ") +
-            std::string(DistributionName(given.service)) +
-            WAITLINE_TR("waitline-batch", " service");
+            std::string(DistributionName(given.service)) + WAITLINE_TR("waitline-batch", " service");
     for (const SweepAxis& axis : options.sweeps) {
         text += WAITLINE_TR("waitline-batch", "; ") + std::string(SweptName(axis.setting)) +
                 WAITLINE_TR("waitline-batch", " from ") + DecimalText(axis.values.front()) +
