@@ -44,12 +44,11 @@ struct SettingRange {
     std::uint64_t most = 0;
 };
 
-// Where a setting is read besides the batch mode's options.
-enum SettingUse : std::uint8_t {
-    kOptionOnly = 0,
-    kInAddress = 1U << 0U,  // the page's address carries it
-    kSwept = 1U << 1U,      // a sweep, and What if, may go over it
-};
+// Where a setting is read besides the batch mode's options: the bits of its
+// row's use.
+inline constexpr std::uint8_t kOptionOnly = 0;
+inline constexpr std::uint8_t kInAddress = 1U << 0U;  // the page's address carries it
+inline constexpr std::uint8_t kSwept = 1U << 1U;      // a sweep, and What if, may go over it
 
 struct SettingRow {
     SettingId id;

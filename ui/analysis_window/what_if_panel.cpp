@@ -219,7 +219,7 @@ bool WhatIfPanel::run()
     }
     const batch::SweepRange range = chosenRange();
     const std::vector<batch::SweepAxis> axes{{setting, batch::SweepValues(range.from, range.to, range.step)}};
-    runningBase_ = std::move(base);
+    runningBase_ = base;
     runningSetting_ = setting;
     runningPoints_ = batch::GridPoints(runningBase_, axes);
     secondsToRun_ = static_cast<double>(runningBase_.seconds) * runningBase_.replications *
