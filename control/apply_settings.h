@@ -9,8 +9,10 @@ namespace waitline {
 
 // Sets the six settings the way a user sets them: chooses the two
 // distributions, types the two rates, and chooses the queue length before the
-// server count (the server list is cut to the queue length). False when a box
-// refuses what it is given.
+// server count (the server list is cut to the queue length), or the server
+// count first when the new queue length is below the servers in use (the
+// queue list starts at the servers). False when a box refuses what it is
+// given, or the settings in use are not the ones given.
 bool ApplySettings(Form& form, const Settings& settings);
 
 // A rate in plain decimal, as a user would type it: the shortest text that

@@ -23,6 +23,7 @@ std::string Page::readAddress(std::string_view query)
         random_.seed(seed_);
     }
     ApplySettings(form_, reading.settings);
+    asked_.reset();
     JsonWriter json;
     json.beginArray();
     for (const std::string& notice : reading.notices) {
@@ -32,14 +33,27 @@ std::string Page::readAddress(std::string_view query)
     return json.text();
 }
 
-bool Page::typeText(ComboId id, std::string_view text) { return TypeText(form_, id, text); }
+bool Page::typeText(ComboId id, std::string_view text)
+{
+    asked_.reset();
+    return TypeText(form_, id, text);
+}
 
-bool Page::chooseEntry(ComboId id, std::string_view entry) { return ChooseEntry(form_, id, entry); }
+bool Page::chooseEntry(ComboId id, std::string_view entry)
+{
+    asked_.reset();
+    return ChooseEntry(form_, id, entry);
+}
 
-void Page::click(ButtonId id) { Click(form_, id); }
+void Page::click(ButtonId id)
+{
+    asked_.reset();
+    Click(form_, id);
+}
 
 int Page::moveEvent()
 {
+    asked_.reset();
     const int ticks = Pacing(speed_, form_.sim.display.TimerMove.Interval).ticksPerEvent;
     const std::size_t messagesBefore = messages_.size();
     int delivered = 0;
@@ -51,12 +65,21 @@ int Page::moveEvent()
     return delivered;
 }
 
-bool Page::checkEvent() { return DeliverTimerCheck(form_); }
+bool Page::checkEvent()
+{
+    asked_.reset();
+    return DeliverTimerCheck(form_);
+}
 
-bool Page::step() { return StepOneTick(form_); }
+bool Page::step()
+{
+    asked_.reset();
+    return StepOneTick(form_);
+}
 
 void Page::followRun(bool open)
 {
+    asked_.reset();
     form_.record = open ? &record_ : nullptr;
     if (open) {
         record_.restart(form_.sim);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,11 @@ public:
     int moveEvent();
     bool checkEvent();
     bool step();
-    void setSpeed(LectureSpeed speed) { speed_ = speed; }
+    void setSpeed(LectureSpeed speed)
+    {
+        speed_ = speed;
+        asked_.reset();
+    }
     // Messages the page has not yet been given with the state: until they
     // are read, no timer event runs.
     bool messagesWaiting() const { return !messages_.empty(); }
@@ -83,6 +88,9 @@ private:
     RunRecord record_;
     std::vector<std::string> messages_;
     Parts shown_;  // as last handed over; empty before the first state
+    // The parts as stateChanged() made them, until anything changes: a frame
+    // that asks whether the state changed, then for it, builds it once.
+    std::optional<Parts> asked_;
     std::vector<float> packets_;
 };
 

@@ -112,7 +112,8 @@ std::string Page::stateJson()
 {
     static constexpr std::array<std::string_view, kPartCount> kNames{"labels", "controls", "drawing", "pace",
                                                                      "address"};
-    Parts now = parts();
+    Parts now = asked_ ? std::move(*asked_) : parts();
+    asked_.reset();
     std::string json = "{";
     for (std::size_t k = 0; k < kPartCount; ++k) {
         if (now.at(k) != shown_.at(k)) {
@@ -130,7 +131,11 @@ std::string Page::stateJson()
     return json + "\"messages\":" + messages.text() + "}";
 }
 
-bool Page::stateChanged() { return !messages_.empty() || parts() != shown_; }
+bool Page::stateChanged()
+{
+    asked_ = parts();
+    return !messages_.empty() || *asked_ != shown_;
+}
 
 const float* Page::packets()
 {

@@ -6,7 +6,8 @@
 #include "engine/translatable.h"
 
 // The texts the page's own parts show, beside the window's picture and
-// controls: the lecture controls, the analysis panel and its chart. The page's
+// controls: the lecture controls, the analysis panel and its chart, the
+// message box. The page's elements name their text by its key. The page's
 // script takes every text it shows from the core, from here or from the
 // window's own tables.
 namespace waitline::web {
@@ -17,6 +18,17 @@ struct PageText {
 };
 
 inline constexpr auto kPageTexts = std::to_array<PageText>({
+    {"lectureControls", WAITLINE_TR("Page", "Lecture controls")},
+    {"speed", WAITLINE_TR("Page", "Speed")},
+    {"step", WAITLINE_TR("Page", "Step")},
+    {"analysis", WAITLINE_TR("Page", "Analysis")},
+    {"statistics", WAITLINE_TR("Page", "Statistics")},
+    {"measure", WAITLINE_TR("Page", "Measure")},
+    {"simulated", WAITLINE_TR("Page", "Simulated")},
+    {"interval", WAITLINE_TR("Page", "95 % interval")},
+    {"theory", WAITLINE_TR("Page", "Theory")},
+    {"chart", WAITLINE_TR("Page", "Mean time in the system: its running mean, its 95 % interval and the theory")},
+    {"ok", WAITLINE_TR("Page", "OK")},
     {"choose", WAITLINE_TR("Page", "choose")},
     // %1: the name of an editable box.
     {"choices", WAITLINE_TR("Page", "%1: choices")},

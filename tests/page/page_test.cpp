@@ -188,6 +188,10 @@ TEST(Page, HandsOverOnlyWhatChanged)
         }
         EXPECT_LE(changes, load.mostChanges) << load.query;
         EXPECT_GT(changes, 0) << load.query << ": the clock and the counts show";
+        // An action between the question and the state is in the state.
+        page.stateChanged();
+        page.click(ButtonId::PauseButton);
+        EXPECT_NE(page.stateJson().find("\"Continue\""), std::string::npos) << load.query;
     }
 }
 

@@ -26,7 +26,7 @@ namespace {
 using Quad = __float128;
 
 // A queue by its rates, servers and places, exponential both ways.
-struct QueueSettings {
+struct Queue {
     double arrivalRate = 1.0;
     double serviceRate = 1.0;
     std::int32_t servers = 1;
@@ -43,12 +43,12 @@ struct QueueSettings {
     }
 };
 
-QueueSettings AtLoad(double load, double serviceRate, std::int32_t servers, std::int32_t places)
+Queue AtLoad(double load, double serviceRate, std::int32_t servers, std::int32_t places)
 {
     return {load * serviceRate, serviceRate, servers, places};
 }
 
-QueueTheory Solve(const QueueSettings& settings)
+QueueTheory Solve(const Queue& settings)
 {
     const std::optional<QueueTheory> theory = MarkovianTheory(settings);
     EXPECT_TRUE(theory.has_value());
@@ -130,7 +130,7 @@ TEST_P(SingleServerTest, MatchesTheClosedForm)
 {
     const auto [rho, places] = GetParam();
     constexpr double kServiceRate = 3.0;
-    const QueueSettings settings{rho * kServiceRate, kServiceRate, 1, places};
+    const Queue settings{rho * kServiceRate, kServiceRate, 1, places};
     const QueueTheory theory = Solve(settings);
 
     // The load exactly as the code under test sees it.
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, ErlangDelayTest,
 
 // The seven values by the definition: every probability summed one by one
 // in quadruple precision, rescaled only when the terms outgrow the range.
-std::array<Quad, 7> DirectSum(const QueueSettings& settings)
+std::array<Quad, 7> DirectSum(const Queue& settings)
 {
     const Quad arrivalRate = settings.arrivalRate;
     const Quad serviceRate = settings.serviceRate;
@@ -254,7 +254,7 @@ TEST_P(ExtremeSettingsTest, AgreesWithQuadruplePrecisionToTwelveDigits)
     for (const std::int32_t places : {servers, servers + 1, 10 * servers, 100000}) {
         for (const double load : {1e-6, 0.5, 1.0, c, c * (1.0 - 1e-7), c * (1.0 + 1e-7), 3.7 * c, 1e6}) {
             SCOPED_TRACE(::testing::Message() << "places " << places << ", load " << load);
-            const QueueSettings settings = AtLoad(load, kServiceRate, servers, places);
+            const Queue settings = AtLoad(load, kServiceRate, servers, places);
             const QueueTheory theory = Solve(settings);
             const std::array<Quad, 7> want = DirectSum(settings);
             for (std::size_t i = 0; i < kOutputs.size(); ++i) {
@@ -344,7 +344,7 @@ void ErlangCdfs(int most, long double x, std::vector<long double>& cdf, std::vec
     }
 }
 
-TimeMoments MixtureMoments(const QueueSettings& s)
+TimeMoments MixtureMoments(const Queue& s)
 {
     const long double mu = s.serviceRate;
     const long double lambda = s.arrivalRate;
@@ -427,7 +427,7 @@ TimeMoments MixtureMoments(const QueueSettings& s)
 
 TEST(TimeInSystemSpreadTest, IsTheSpreadOfTheMixtureForEveryQueueTheWindowCanSetUp)
 {
-    std::vector<QueueSettings> queues;
+    std::vector<Queue> queues;
     for (std::int32_t servers = 1; servers <= 5; ++servers) {
         for (std::int32_t places = servers; places <= 10; ++places) {
             for (const auto& [arrivalRate, serviceRate] :
@@ -441,7 +441,7 @@ TEST(TimeInSystemSpreadTest, IsTheSpreadOfTheMixtureForEveryQueueTheWindowCanSet
     queues.push_back({6.9, 1.0, 7, 40});
     queues.push_back({1000.0, 0.001, 2, 4});
     double worst = 0.0;
-    for (const QueueSettings& q : queues) {
+    for (const Queue& q : queues) {
         SCOPED_TRACE(::testing::Message() << q.servers << " servers, " << q.places << " places, rates " << q.arrivalRate
                                           << " and " << q.serviceRate);
         const QueueTheory theory = Solve(q);
@@ -480,8 +480,8 @@ TEST(TimeInSystemSpreadTest, IsTheSpreadOfTheMixtureForEveryQueueTheWindowCanSet
 // theory's mean and spread.
 TEST(TimeInSystemShareTest, HoldsForManyPlaces)
 {
-    for (const QueueSettings& q : {QueueSettings{3.0, 1.0, 2, 1100}, QueueSettings{1.5, 1.0, 1, 900},
-                                   QueueSettings{6.0, 1.0, 5, 2000}, QueueSettings{0.5, 1.0, 1, 900}}) {
+    for (const Queue& q :
+         {Queue{3.0, 1.0, 2, 1100}, Queue{1.5, 1.0, 1, 900}, Queue{6.0, 1.0, 5, 2000}, Queue{0.5, 1.0, 1, 900}}) {
         SCOPED_TRACE(::testing::Message() << q.servers << " servers, " << q.places << " places");
         const QueueTheory theory = Solve(q);
         const double longest = theory.meanTimeInSystem + 40.0 * theory.sdTimeInSystem;
@@ -508,7 +508,7 @@ TEST(TimeInSystemShareTest, HoldsForManyPlaces)
 
 TEST(ExactTheoryTest, OnlyExponentialArrivalsAndServiceHaveAnExactValue)
 {
-    Settings settings = QueueSettings{2.0, 1.0, 2, 5};
+    Settings settings = Queue{2.0, 1.0, 2, 5};
     for (std::size_t a = 0; a < kDistributionNames.size(); ++a) {
         for (std::size_t b = 0; b < kDistributionNames.size(); ++b) {
             settings.arrival = static_cast<Distribution>(a);
@@ -533,11 +533,11 @@ TEST(ExactTheoryTest, SettingsThatDescribeNoQueueHaveNoValue)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<QueueSettings> invalid{{0.0, 1.0, 1, 1}, {-1.0, 1.0, 1, 1}, {kInf, 1.0, 1, 1}, {kNaN, 1.0, 1, 1},
-                                             {1.0, 0.0, 1, 1}, {1.0, -0.0, 1, 1}, {1.0, kInf, 1, 1}, {1.0, kNaN, 1, 1},
-                                             {1.0, 1.0, 0, 1}, {1.0, 1.0, -1, 3}, {1.0, 1.0, 3, 2},  {1.0, 1.0, 1, 0},
-                                             {1.0, 1.0, 5, -5}};
-    for (const QueueSettings& settings : invalid) {
+    const std::vector<Queue> invalid{{0.0, 1.0, 1, 1}, {-1.0, 1.0, 1, 1}, {kInf, 1.0, 1, 1}, {kNaN, 1.0, 1, 1},
+                                     {1.0, 0.0, 1, 1}, {1.0, -0.0, 1, 1}, {1.0, kInf, 1, 1}, {1.0, kNaN, 1, 1},
+                                     {1.0, 1.0, 0, 1}, {1.0, 1.0, -1, 3}, {1.0, 1.0, 3, 2},  {1.0, 1.0, 1, 0},
+                                     {1.0, 1.0, 5, -5}};
+    for (const Queue& settings : invalid) {
         SCOPED_TRACE(::testing::Message() << settings.arrivalRate << ", " << settings.serviceRate << ", "
                                           << settings.servers << " servers, " << settings.places << " places");
         EXPECT_FALSE(MarkovianTheory(settings).has_value());

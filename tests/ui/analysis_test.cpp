@@ -31,9 +31,12 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "picture/layout.h"
 #include "runs/run_csv.h"
 #include "statistics/measures.h"
 #include "statistics/queue_theory.h"
@@ -45,6 +48,7 @@
 #include "ui/analysis_window/stored_place.h"
 #include "ui/analysis_window/what_if_panel.h"
 #include "ui/analysis_window/what_if_plot.h"
+#include "ui/common/picture_in_qt.h"
 
 namespace waitline::test {
 namespace {
@@ -815,6 +819,58 @@ TEST_F(WhatIfTest, SweepDrawsExportsAndSetsTheMainWindowFromAPoint)
     EXPECT_EQ(driver.form().sim.display.ArrivalCombo.text, "3");
 }
 
+TEST_F(WhatIfTest, AClickSetsFewerPlacesThanTheServersInUseOrSaysItCouldNot)
+{
+    AnalysisWindow& analysis = open();
+    WhatIfPanel& whatIf = analysis.whatIf();
+    whatIf.findChild<QComboBox*>(QStringLiteral("sweptSetting"))->setCurrentIndex(3);  // the places
+    whatIf.findChild<QDoubleSpinBox*>(QStringLiteral("sweepFrom"))->setValue(1);
+    whatIf.findChild<QDoubleSpinBox*>(QStringLiteral("sweepTo"))->setValue(10);
+    whatIf.findChild<QDoubleSpinBox*>(QStringLiteral("sweepStep"))->setValue(1);
+    whatIf.findChild<QSpinBox*>(QStringLiteral("sweepSeconds"))->setValue(10);
+    whatIf.findChild<QSpinBox*>(QStringLiteral("sweepReplications"))->setValue(1);
+    ASSERT_TRUE(whatIf.run());
+    waitFor(whatIf);
+    const auto& shown = whatIf.plot().points();
+    ASSERT_EQ(shown.size(), 10U);
+    auto& plot = const_cast<WhatIfPlot&>(whatIf.plot());
+    plot.resize(640, 400);
+    const auto click = [&](std::size_t p) {
+        QTest::mouseClick(&plot, Qt::LeftButton, {}, plot.placeOf(shown[p].x, shown[p].y).toPoint());
+    };
+    const QString set = QStringLiteral("The main window is set to this point, ready for Go.");
+
+    struct Case {
+        const char* what;
+        int servers;  // in the main window before the click
+        int places;
+        std::size_t point;
+    };
+    for (const Case& c : {Case{"K = 1 below 5 servers", 5, 10, 0}, Case{"K = 2 below 3 servers", 3, 4, 1},
+                          Case{"K = 10 above 1 server", 1, 1, 9}}) {
+        ASSERT_TRUE(driver.chooseEntry(ComboId::QueueCombo, QStringLiteral("10"))) << c.what;
+        ASSERT_TRUE(driver.chooseEntry(ComboId::ServerCombo, QString::number(c.servers))) << c.what;
+        ASSERT_TRUE(driver.chooseEntry(ComboId::QueueCombo, QString::number(c.places))) << c.what;
+        click(c.point);
+        const auto places = static_cast<int>(shown[c.point].x);
+        EXPECT_EQ(driver.form().sim.QueueLength, places) << c.what;
+        EXPECT_EQ(driver.form().sim.NumServers, 1) << c.what;
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("QueueCombo"))->currentText().toStdString(),
+                  std::to_string(places))
+            << c.what;
+        EXPECT_EQ(status(whatIf).toStdString(), set.toStdString()) << c.what;
+    }
+
+    // With nobody to take the point, the status does not claim it was taken.
+    QObject::disconnect(&analysis, &AnalysisWindow::settingsChosen, nullptr, nullptr);
+    ASSERT_TRUE(driver.chooseEntry(ComboId::QueueCombo, QStringLiteral("10")));
+    ASSERT_TRUE(driver.chooseEntry(ComboId::ServerCombo, QStringLiteral("5")));
+    click(0);
+    EXPECT_EQ(driver.form().sim.NumServers, 5);
+    EXPECT_NE(status(whatIf), set);
+    EXPECT_TRUE(status(whatIf).contains(QStringLiteral("could not"))) << status(whatIf).toStdString();
+}
+
 TEST_F(WhatIfTest, CancelKeepsTheLastSweepAndARangeThatCannotRunIsRefused)
 {
     AnalysisWindow& analysis = open();
@@ -834,6 +890,56 @@ TEST_F(WhatIfTest, CancelKeepsTheLastSweepAndARangeThatCannotRunIsRefused)
     panel(analysis, 2, 1, 0.5, 100);
     EXPECT_FALSE(whatIf.run());
     EXPECT_TRUE(status(whatIf).contains(QStringLiteral("must not be more than"))) << status(whatIf).toStdString();
+}
+
+// The program reads '.' as the decimal point in every locale: a German user's
+// "0.5" in a What if box is a half, not five.
+TEST(WhatIfNumbers, ReadTheDecimalPointUnderAGermanLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Form form;
+    FormLoad(form);
+    {
+        WhatIfPanel whatIf(form);
+        whatIf.findChild<QComboBox*>(QStringLiteral("sweptSetting"))->setCurrentIndex(0);  // a rate: decimals
+        for (const char* name : {"sweepFrom", "sweepTo", "sweepStep"}) {
+            auto* box = whatIf.findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
+            ASSERT_NE(box, nullptr) << name;
+            for (const auto& [typed, value] : {std::pair{"0.5", 0.5}, {"2.25", 2.25}, {"1", 1.0}}) {
+                box->setValue(3.0);
+                box->selectAll();
+                QTest::keyClicks(box, QString::fromLatin1(typed));
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_EQ(box->value(), value) << name << " given " << typed;
+                EXPECT_EQ(box->text().toStdString(), QString::number(value, 'f', 3).toStdString())
+                    << name << " given " << typed;
+            }
+        }
+    }
+    QLocale::setDefault(before);
+}
+
+// A sweep runs for the window: closed or hidden, the window cancels it, and
+// its workers stop instead of running on unseen.
+TEST_F(WhatIfTest, ClosingOrHidingTheWindowCancelsTheSweep)
+{
+    for (const auto& [what, away] :
+         {std::pair<const char*, void (*)(QWidget&)>{"closed", [](QWidget& w) { w.close(); }},
+          {"hidden", [](QWidget& w) { w.hide(); }}}) {
+        AnalysisWindow& analysis = open();
+        WhatIfPanel& whatIf = panel(analysis, 0.5, 3, 0.1, 1'000'000);
+        ASSERT_TRUE(whatIf.run()) << what;
+        QTest::qWait(100);
+        ASSERT_TRUE(whatIf.running()) << what;
+        away(analysis);
+        ASSERT_FALSE(analysis.isVisible()) << what;
+        // Far longer than a cancelled sweep takes to stop; the sweep itself,
+        // 26 points of twice 278 simulated hours, would run for minutes.
+        waitFor(whatIf);
+        EXPECT_EQ(status(whatIf).toStdString(), "Cancelled.") << what;
+        EXPECT_TRUE(whatIf.points().empty()) << what;
+    }
 }
 
 TEST_F(AnalysisTest, RemembersItsSizeForTheNextRun)
@@ -959,6 +1065,72 @@ TEST(PlaceBeside, OpensBesideTheMainWindowWhereThereIsRoom)
     // Below it, on a tall screen.
     EXPECT_EQ(PlaceBeside(QRect(100, 0, 800, 600), QSize(700, 500), QRect(0, 0, 1000, 1200)),
               QRect(100, 608, 700, 500));
+}
+
+// Where the two windows cannot stand side by side, the analysis window opens
+// smaller rather than over the main window's buttons, boxes and queue, and
+// never past the screen's edge, at every zoom, wherever the main window
+// stands.
+TEST(PlaceBeside, AtEveryZoomStaysOnTheScreenAndClearOfTheMainWindowsControls)
+{
+    const QSize client = ToQt(layout::kClientSize);
+    const QSize first(980, 880);
+    const QSize least(320, 240);
+    for (const QSize screen :
+         {QSize(1920, 1080), QSize(1280, 720), QSize(1366, 768), QSize(3840, 2160), QSize(1024, 768)}) {
+        for (const double zoom : {ZoomToFit(client, screen), 1.0, 2.0, 3.0, 4.0}) {
+            // The available area as Qt gives it at this scale: rounded to
+            // its own whole pixels.
+            const QRect available(0, 0, qRound(screen.width() / zoom), qRound(screen.height() / zoom));
+            const QRect area = WholePixelArea(available, zoom);
+            for (const QMargins frame : {QMargins(), QMargins(2, 24, 2, 2)}) {
+                const QSize mainSize = client.grownBy(frame);
+                for (const QPoint corner :
+                     {QPoint(0, 0), QPoint(std::max(0, (available.width() - mainSize.width()) / 2),
+                                           std::max(0, (available.height() - mainSize.height()) / 2))}) {
+                    const QRect main(corner, mainSize);
+                    const QPoint origin = main.topLeft() + QPoint(frame.left(), frame.top());
+                    // The buttons and boxes, and the column the packets fall
+                    // through from Go's funnel and wait in.
+                    std::vector<QRect> controls{
+                        QRect(QPoint(geometry::kColumnOutlineLeft, 16),
+                              QPoint(geometry::kColumnOutlineLeft + geometry::kColumnOutlineWidth - 1,
+                                     static_cast<int>(geometry::kColumnBottom)))
+                            .translated(origin)};
+                    for (const layout::ButtonPlace& b : layout::kButtonPlaces) {
+                        controls.push_back(ToQt(b.place).translated(origin));
+                    }
+                    for (const layout::ComboPlace& c : layout::kComboPlaces) {
+                        controls.push_back(ToQt(c.place).translated(origin));
+                    }
+                    const QRect place = PlaceBeside(main, first.grownBy(frame), area, controls, least);
+                    std::ostringstream what;
+                    what << screen.width() << "x" << screen.height() << " at zoom " << zoom << ", main window at "
+                         << corner.x() << "," << corner.y() << ", frame top " << frame.top() << ": placed at "
+                         << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+                    // Its frame in the screen's own pixels, as Qt scales it.
+                    const QRect onScreen(qRound(place.x() * zoom), qRound(place.y() * zoom),
+                                         qRound(place.width() * zoom), qRound(place.height() * zoom));
+                    EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(onScreen)) << what.str();
+                    // As large as the least it is given, where the screen is.
+                    EXPECT_GE(place.width(), std::min(least.width(), area.width())) << what.str();
+                    EXPECT_GE(place.height(), std::min(least.height(), area.height())) << what.str();
+                    // Where they stand side by side, as it always opened.
+                    const QRect beside = PlaceBeside(main, first.grownBy(frame), area);
+                    if (!beside.intersects(main)) {
+                        EXPECT_EQ(place, beside) << what.str();
+                    }
+                    // Where the main window fits the screen, its controls and
+                    // its queue stay in sight.
+                    if (available.contains(main)) {
+                        for (const QRect& control : controls) {
+                            EXPECT_FALSE(place.intersects(control)) << what.str();
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(StoredPlaceTest, APlaceFromTheFileIsClippedToTheScreenOrDropped)

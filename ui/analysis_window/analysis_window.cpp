@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "picture/explanations.h"
 #include "picture/layout.h"
@@ -34,6 +35,7 @@
 #include "ui/analysis_window/analysis_table.h"
 #include "ui/analysis_window/stored_place.h"
 #include "ui/analysis_window/what_if_panel.h"
+#include "ui/common/picture_in_qt.h"
 #include "ui/common/text.h"
 #include "ui/common/whole_file.h"
 
@@ -45,6 +47,28 @@ constexpr QSize kFirstSize(980, 880);
 
 // The main window keeps no settings of its own.
 const QString kGeometryKey = QStringLiteral("analysisWindow/geometry");
+
+// What of the main window stays in sight when the analysis window cannot
+// stand beside it: its buttons and boxes, and the column where the packets
+// fall from the funnel and wait, on the screen with its client area at
+// `origin`.
+std::vector<QRect> MainWindowKeptClear(const QPoint& origin)
+{
+    // The column from the top of the funnel, where Go sits, to its bottom place.
+    const int funnelTop = layout::kButtonPlaces.front().place.y;
+    const int columnBottom = static_cast<int>(geometry::kColumnBottom);
+    std::vector<QRect> kept{
+        QRect(QPoint(geometry::kColumnOutlineLeft, funnelTop),
+              QPoint(geometry::kColumnOutlineLeft + geometry::kColumnOutlineWidth - 1, columnBottom))
+            .translated(origin)};
+    for (const layout::ButtonPlace& place : layout::kButtonPlaces) {
+        kept.push_back(ToQt(place.place).translated(origin));
+    }
+    for (const layout::ComboPlace& place : layout::kComboPlaces) {
+        kept.push_back(ToQt(place.place).translated(origin));
+    }
+    return kept;
+}
 
 QString TickStepNote()
 {
@@ -263,9 +287,12 @@ void AnalysisWindow::showEvent(QShowEvent* event)
 
 void AnalysisWindow::hideEvent(QHideEvent* event)
 {
+    // Closed or hidden, nobody sees the sweep: it stops instead of taking a
+    // processor. Minimised by the desktop, it runs on.
     if (!event->spontaneous()) {
         rememberPlace();
         detach();
+        whatIf_->cancel();
     }
     QWidget::hideEvent(event);
 }
@@ -365,10 +392,16 @@ void AnalysisWindow::restorePlace()
     if (settings != nullptr && RestorePlace(*this, settings->value(kGeometryKey).toByteArray(), frame)) {
         return;
     }
-    // Beside the main window, on its screen, where there is room.
+    // Beside the main window, on its screen, where there is room; where
+    // there is none, clear of the main window's buttons and boxes and of its
+    // queue, so that the demo can still be worked and watched.
     const QScreen* screen = main != nullptr ? main->screen() : QGuiApplication::primaryScreen();
     const QRect mainFrame = main != nullptr ? main->frameGeometry() : QRect();
-    setGeometry(PlaceBeside(mainFrame, kFirstSize.grownBy(frame), screen->availableGeometry()).marginsRemoved(frame));
+    const std::vector<QRect> kept =
+        main != nullptr ? MainWindowKeptClear(main->geometry().topLeft()) : std::vector<QRect>{};
+    const QRect area = WholePixelArea(screen->availableGeometry(), screen->devicePixelRatio());
+    setGeometry(PlaceBeside(mainFrame, kFirstSize.grownBy(frame), area, kept, minimumSizeHint().grownBy(frame))
+                    .marginsRemoved(frame));
 }
 
 void AnalysisWindow::rememberPlace() const

@@ -25,7 +25,7 @@ class WhatIfPanel;
 // it is shown, the Form feeds its RunRecord after every tick; the window only
 // reads the record, once a second. Hidden, it detaches the record, so that a
 // tick costs exactly what it costs without it, and showing it again begins a
-// new series.
+// new series; a What if sweep still running is cancelled.
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:

@@ -42,6 +42,71 @@ Span Fit(Span place, Span area)
     return {from, from + length};
 }
 
+// A place of `wanted`'s size, or smaller, within `available` that covers
+// none of `keepClear` and leaves their edges a few pixels clear: the largest
+// such place no smaller than `least`, the one that covers less of the main
+// window where two are as large, moved as little from `wanted` as it can be.
+// Nothing when `wanted` covers none of them, or no place is large enough.
+template <typename Covered>
+std::optional<QRect> ClearOf(const QRect& wanted, const QRect& available, std::span<const QRect> keepClear,
+                             const QSize& least, const Covered& covered)
+{
+    constexpr int kMargin = 4;
+    std::vector<QRect> kept;
+    for (const QRect& r : keepClear) {
+        kept.push_back(r.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    }
+    const auto coversAny = [&kept](const QRect& place) {
+        return std::any_of(kept.begin(), kept.end(), [&place](const QRect& r) { return r.intersects(place); });
+    };
+    if (!coversAny(wanted)) {
+        return std::nullopt;
+    }
+    // Every largest free place has its edges at the area's or at those of
+    // the places kept clear: the first pixel after one, or the last before.
+    std::vector<int> xs{available.left(), available.right() + 1};
+    std::vector<int> ys{available.top(), available.bottom() + 1};
+    for (const QRect& r : kept) {
+        xs.insert(xs.end(), {r.left(), r.right() + 1});
+        ys.insert(ys.end(), {r.top(), r.bottom() + 1});
+    }
+    const auto within = [](std::vector<int>& edges, int from, int to) {
+        std::erase_if(edges, [from, to](int e) { return e < from || e > to; });
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    };
+    within(xs, available.left(), available.right() + 1);
+    within(ys, available.top(), available.bottom() + 1);
+
+    std::optional<QRect> best;
+    std::int64_t bestArea = 0;
+    std::int64_t bestCovered = 0;
+    for (std::size_t left = 0; left < xs.size(); ++left) {
+        for (std::size_t right = left + 1; right < xs.size(); ++right) {
+            for (std::size_t top = 0; top < ys.size(); ++top) {
+                for (std::size_t bottom = top + 1; bottom < ys.size(); ++bottom) {
+                    const QRect room(QPoint(xs[left], ys[top]), QPoint(xs[right] - 1, ys[bottom] - 1));
+                    const QSize size = wanted.size().boundedTo(room.size());
+                    if (size.width() < least.width() || size.height() < least.height() || coversAny(room)) {
+                        continue;
+                    }
+                    const QRect place(QPoint(std::clamp(wanted.left(), room.left(), room.right() + 1 - size.width()),
+                                             std::clamp(wanted.top(), room.top(), room.bottom() + 1 - size.height())),
+                                      size);
+                    const std::int64_t area = std::int64_t{size.width()} * size.height();
+                    const std::int64_t over = covered(place);
+                    if (!best || area > bestArea || (area == bestArea && over < bestCovered)) {
+                        best = place;
+                        bestArea = area;
+                        bestCovered = over;
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
+
 struct StoredGeometry {
     QRect place;  // the window without its frame, where it was when not maximized
     bool maximized = false;
@@ -109,7 +174,8 @@ std::optional<QRect> FitOnScreens(const QRect& place, std::span<const QRect> are
                  static_cast<int>(y.to - y.from));
 }
 
-QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& available)
+QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& available, std::span<const QRect> keepClear,
+                  const QSize& least)
 {
     constexpr int kGap = 8;
     const QSize fitting = size.boundedTo(available.size());
@@ -128,11 +194,22 @@ QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& available)
     // covers less of the main window.
     const QRect right(QPoint(available.right() + 1 - fitting.width(), available.top()), fitting);
     const QRect left(available.topLeft(), fitting);
-    auto covered = [&main](const QRect& place) {
+    const auto covered = [&main](const QRect& place) {
         const QRect both = place.intersected(main);
         return static_cast<std::int64_t>(both.width()) * both.height();
     };
-    return covered(left) < covered(right) ? left : right;
+    const QRect side = covered(left) < covered(right) ? left : right;
+    return ClearOf(side, available, keepClear, least, covered).value_or(side);
+}
+
+QRect WholePixelArea(const QRect& available, double scale)
+{
+    // Qt's pixels end within one of their own of the screen's edge, even at
+    // a whole scale, whose pixels need not divide the screen evenly.
+    if (scale == 1.0) {
+        return available;
+    }
+    return available.adjusted(1, 1, -1, -1);
 }
 
 QMargins FrameOf(const QWidget* shown)

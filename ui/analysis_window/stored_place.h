@@ -27,11 +27,21 @@ std::unique_ptr<QSettings> OpenUserSettings();
 // holds any of it, or the place is empty.
 std::optional<QRect> FitOnScreens(const QRect& place, std::span<const QRect> areas);
 
-// Where a window of `size` opens beside the main window at `main` (its
-// frame), within the available area of the screen: to its right, else to
-// its left, else below it, and only where none has room, over it as little
-// as the area allows. Clipped to the area.
-QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& available);
+// Where a window of `size` (its frame) opens beside the main window at `main`
+// (its frame), within the available area of the screen: to its right, else
+// to its left, else below it. Where none has room, at the side of the area
+// where it covers less of the main window; and when that covers any of
+// `keepClear` (what of the main window must stay in sight, on the screen),
+// smaller where it leaves them all clear: as large as the area beside them
+// allows, and no smaller than `least`. Clipped to the area.
+QRect PlaceBeside(const QRect& main, const QSize& size, const QRect& available, std::span<const QRect> keepClear = {},
+                  const QSize& least = {});
+
+// The part of a screen's available area, in Qt's pixels at `scale` of the
+// screen's own each, that lies wholly on the screen. At any scale but 1, Qt
+// rounds the area to whole pixels of its own, and its last one may reach
+// past the screen's edge.
+QRect WholePixelArea(const QRect& available, double scale);
 
 // Gives the window the place stored in `stored` (from QWidget::saveGeometry),
 // its frame, `frame` wider all round, fitted to the screens there are now,

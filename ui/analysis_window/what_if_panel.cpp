@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,11 +58,21 @@ batch::Workers SweepWorkers()
     return {std::max(cores, 2U) - 1, true};
 }
 
+// Every number box reads '.' as the decimal point, whatever the user's
+// locale: under a German one, "0.5" would otherwise be read as 5.
+void ReadNumbersAlike(QAbstractSpinBox* box)
+{
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    box->setLocale(numbers);
+}
+
 QDoubleSpinBox* NewRangeBox(const QString& name, QWidget* parent)
 {
     auto* box = new QDoubleSpinBox(parent);
     box->setObjectName(name);
     box->setKeyboardTracking(false);
+    ReadNumbersAlike(box);
     return box;
 }
 
@@ -102,10 +113,12 @@ void WhatIfPanel::buildWidgets()
     secondsBox_->setObjectName(QStringLiteral("sweepSeconds"));
     secondsBox_->setRange(10, kMostSecondsAPoint);
     secondsBox_->setValue(static_cast<int>(DefaultOf(SettingId::Seconds)));
+    ReadNumbersAlike(secondsBox_);
     replicationsBox_ = new QSpinBox(this);
     replicationsBox_->setObjectName(QStringLiteral("sweepReplications"));
     replicationsBox_->setRange(1, kMostReplicationsAPoint);
     replicationsBox_->setValue(4);
+    ReadNumbersAlike(replicationsBox_);
     measureBox_ = new QComboBox(this);
     measureBox_->setObjectName(QStringLiteral("sweepMeasure"));
     for (const Measure& m : kMeasures) {
@@ -164,8 +177,12 @@ void WhatIfPanel::buildWidgets()
     connect(exportButton_, &QPushButton::clicked, this, &WhatIfPanel::chooseExportFile);
     connect(plot_, &WhatIfPlot::pointClicked, this, [this](int index) {
         const batch::SweepPoint& point = points_.at(static_cast<std::size_t>(index));
-        Q_EMIT settingsChosen(batch::SettingsAt(base_, setting_, point.at.front()));
-        status_->setText(tr("The main window is set to this point, ready for Go."));
+        const Settings chosen = batch::SettingsAt(base_, setting_, point.at.front());
+        Q_EMIT settingsChosen(chosen);
+        // The main window may refuse, or be busy: the status says what it took.
+        status_->setText(SettingsInUse(form_.sim) == chosen
+                             ? tr("The main window is set to this point, ready for Go.")
+                             : tr("The main window could not be set to this point; its boxes show what it has."));
     });
 }
 

@@ -134,12 +134,14 @@ bool MainWindow::stepOnce()
 bool MainWindow::takeSettings(const Settings& settings)
 {
     // Stopped first, so that the new settings wait for Go.
-    return runHandler([this, &settings] {
+    bool applied = false;
+    const bool ran = runHandler([this, &settings, &applied] {
         if (form_.sim.Running) {
             Click(form_, ButtonId::StartButton);
         }
-        ApplySettings(form_, settings);
+        applied = ApplySettings(form_, settings);
     });
+    return ran && applied;
 }
 
 }  // namespace waitline

@@ -30,6 +30,7 @@ export function createAnalysis(layout, core) {
   toggle.addEventListener("click", () => {
     const open = panel.hidden;
     panel.hidden = !open;
+    panel.parentElement.classList.toggle("with-panel", open);
     toggle.setAttribute("aria-expanded", String(open));
     core.call("wl_follow_run", ["number"], [open ? 1 : 0]);
     if (open) show();

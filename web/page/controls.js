@@ -5,9 +5,17 @@
 
 import { fontOf } from "./picture.js";
 
-function placeOn(element, [x, y, w, h]) {
-  Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+// Where the desktop window has the control, or, with no place, wherever the
+// page's flow puts it.
+function placeOn(element, place) {
+  const [x, y, w, h] = place ?? ["", "", "", ""];
+  const px = (v) => (v === "" ? "" : `${v}px`);
+  Object.assign(element.style, { left: px(x), top: px(y), width: px(w), height: px(h) });
 }
+
+// A screen this narrow shows the picture too small for its controls to be
+// tapped: they stand under it instead, each with its name beside it.
+const kNarrow = matchMedia("(max-width: 700px)");
 
 export function createControls(stage, layout, core, act) {
   const explained = new Map(layout.explanations.map((row) => [row.object, row]));
@@ -33,6 +41,8 @@ export function createControls(stage, layout, core, act) {
     stage.append(button);
     return button;
   });
+  const buttonRow = document.createElement("div");
+  buttonRow.className = "buttons";
 
   const combos = layout.combos.map((c, id) => {
     const choose = (entry) => act(() => core.call("wl_choose", ["number", "string"], [id, entry]));
@@ -45,7 +55,7 @@ export function createControls(stage, layout, core, act) {
       describe(select, c.name);
       select.addEventListener("change", () => choose(select.value));
       stage.append(select);
-      return { select, input: null };
+      return { select, input: null, slot: select };
     }
     // An editable box: a text field to type into, and beside it a list to
     // choose from, as the desktop window's editable combo boxes offer both.
@@ -58,7 +68,6 @@ export function createControls(stage, layout, core, act) {
     input.type = "text";
     input.autocomplete = "off";
     input.spellcheck = false;
-    input.style.width = `${c.place[2] - 22}px`; // beside the list's button
     describe(input, c.name);
     input.addEventListener("input", () => act(() => core.call("wl_type", ["number", "string"], [id, input.value])));
     const select = document.createElement("select");
@@ -71,8 +80,38 @@ export function createControls(stage, layout, core, act) {
     });
     box.append(input, select);
     stage.append(box);
-    return { select, input };
+    return { select, input, slot: box };
   });
+
+  // Each box's row under the picture, its name as its visible label.
+  const rows = combos.map(({ slot }, id) => {
+    const row = document.createElement("div");
+    row.className = "setting";
+    const label = document.createElement("label");
+    label.htmlFor = layout.combos[id].name;
+    label.textContent = explained.get(layout.combos[id].name)?.name ?? layout.combos[id].name;
+    row.append(label);
+    return { row, slot };
+  });
+  function dock() {
+    const narrow = kNarrow.matches;
+    const settings = document.getElementById("settings");
+    buttons.forEach((button, id) => {
+      placeOn(button, narrow ? null : layout.buttons[id].place);
+      (narrow ? buttonRow : stage).append(button);
+    });
+    rows.forEach(({ row, slot }, id) => {
+      placeOn(slot, narrow ? null : layout.combos[id].place);
+      if (narrow) row.append(slot);
+      else stage.append(slot);
+    });
+    settings.replaceChildren(...(narrow ? [buttonRow, ...rows.map(({ row }) => row)] : []));
+    combos.forEach(({ input }, id) => {
+      if (input) input.style.width = narrow ? "" : `${layout.combos[id].place[2] - 22}px`;
+    });
+  }
+  kNarrow.addEventListener("change", dock);
+  dock();
 
   // The lecture controls: the speed, Step while paused.
   const speedBox = document.getElementById("speed");

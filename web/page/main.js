@@ -12,6 +12,11 @@ import { createSpoken } from "./spoken.js";
 
 const core = await connectCore();
 const layout = core.parsed("wl_layout");
+for (const element of document.querySelectorAll("[data-text]")) element.textContent = layout.texts[element.dataset.text];
+for (const element of document.querySelectorAll("[data-label]")) {
+  element.setAttribute("aria-label", layout.texts[element.dataset.label]);
+}
+document.title = layout.name;
 
 // A seed from the address is read below; without one the page picks one,
 // and writes it to the address so that copying the address shares the run.
@@ -77,9 +82,11 @@ function fitToPage() {
   const scale = Math.min(frame.clientWidth / width, (innerHeight * 0.8) / height, 3);
   stage.style.transform = `scale(${scale})`;
   frame.style.height = `${Math.ceil(height * scale)}px`;
-  const pixels = scale * (devicePixelRatio || 1);
-  canvas.width = Math.round(width * pixels);
-  canvas.height = Math.round(height * pixels);
+  const ratio = devicePixelRatio || 1;
+  canvas.width = Math.round(width * scale * ratio);
+  canvas.height = Math.round(height * scale * ratio);
+  canvas.style.width = `${canvas.width / ratio}px`;
+  canvas.style.height = `${canvas.height / ratio}px`;
   picture.forget();
   showFrame();
 }
@@ -95,6 +102,16 @@ function onFrame(now) {
   requestAnimationFrame(onFrame);
 }
 
+// The picture follows its frame: the window's size, and the analysis panel
+// opened beside it on a wide screen.
+// Only a change of width counts: the frame's height is the picture's.
+let frameWidth = frame.clientWidth;
+new ResizeObserver(() => {
+  if (frame.clientWidth !== frameWidth) {
+    frameWidth = frame.clientWidth;
+    fitToPage();
+  }
+}).observe(frame);
 addEventListener("resize", fitToPage);
 showState();
 fitToPage();

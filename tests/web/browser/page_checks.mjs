@@ -3,7 +3,6 @@
 //   node page_checks.mjs CHECK BUILD_WEB_DIR NATIVE_BIN_DIR NODE_MODULES
 import { createServer } from "node:http";
 import { readFile, mkdtemp, writeFile } from "node:fs/promises";
-import { existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
@@ -11,12 +10,6 @@ import path from "node:path";
 import assert from "node:assert/strict";
 
 const [check, webDir, nativeBin, nodeModules] = process.argv.slice(2);
-// Where the registry could not be reached, the install said so: skipped (77).
-const unreachable = path.join(nodeModules, "..", "registry-unreachable.txt");
-if (!existsSync(path.join(nodeModules, "playwright-core")) && existsSync(unreachable)) {
-  console.log(`${check}: skipped, playwright-core could not be installed: ${readFileSync(unreachable, "utf8").trim()}`);
-  process.exit(77);
-}
 const { chromium } = createRequire(path.resolve(nodeModules) + "/")("playwright-core");
 
 // The flags a closed network needs: no background requests, no first-run.
@@ -86,6 +79,12 @@ const kChecks = {
           return dark;
         });
         assert.ok(painted > 2000, `the picture is drawn (${painted} dark pixels)`);
+        // Every text the page names by key is one the core gives.
+        const unnamed = await page.$$eval("[data-text], [data-label]", (elements) => elements
+          .filter((e) => (e.dataset.text && (!e.textContent.trim() || e.textContent === "undefined")) ||
+            (e.dataset.label && [null, "", "undefined"].includes(e.getAttribute("aria-label"))))
+          .map((e) => e.dataset.text ?? e.dataset.label));
+        assert.deepEqual(unnamed, [], "texts the core does not give");
       });
     }
   },
@@ -182,6 +181,34 @@ const kChecks = {
         assert.ok(search.includes(`service=${encodeURIComponent(service)}&`), search);
         assert.ok(search.includes("queue-length=6&"), search);
       }, { init: countWrites });
+    }
+  },
+
+  // axe-core finds nothing against WCAG 2.2 AA with the analysis panel open,
+  // on a laptop's screen and on a phone's, where every control must also be
+  // large enough to tap and nothing may scroll sideways.
+  async axe() {
+    const axePath = path.join(nodeModules, "axe-core", "axe.min.js");
+    for (const viewport of [{ width: 1280, height: 900 }, { width: 390, height: 844 }]) {
+      await withPage("?seed=4", viewport, async (page) => {
+        await page.click("#analysisToggle");
+        await page.click("#StartButton");
+        await page.waitForTimeout(1500);
+        await page.addScriptTag({ path: axePath });
+        const result = await page.evaluate(() => globalThis.axe.run(document, {
+          runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
+        }));
+        const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+        assert.deepEqual(found, [], `${viewport.width}\u00d7${viewport.height}`);
+        if (viewport.width < 500) {
+          const small = await page.$$eval("button, select, input", (controls) => controls
+            .filter((c) => c.offsetParent !== null && c.getBoundingClientRect().height < 44)
+            .map((c) => `${c.id || c.textContent} ${Math.round(c.getBoundingClientRect().height)}px`));
+          assert.deepEqual(small, [], "controls under 44 px high on a phone");
+          const sideways = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
+          assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+        }
+      });
     }
   },
 
