@@ -150,15 +150,26 @@ export function createPicture(canvas, layout) {
       const areas = shownItems ? changedAreas(shownItems, items) : [[0, 0, width, height]];
       shownItems = items;
       if (!areas.length) return;
+      // The areas on whole pixels of the canvas: a clip of whole pixels
+      // needs no smoothing at its edges, which costs the browser far more.
+      const [sx, sy] = [canvas.width / width, canvas.height / height];
+      const pixels = areas.map(([x, y, w, h]) => {
+        const [left, top] = [Math.floor(x * sx), Math.floor(y * sy)];
+        return [left, top, Math.ceil((x + w) * sx) - left, Math.ceil((y + h) * sy) - top];
+      });
+      // What is cleared is drawn again, to the last pixel: so is every item
+      // within a pixel of it, whose smoothed edges may reach into it.
+      const cleared = pixels.map(([x, y, w, h]) => [x / sx - 1, y / sy - 1, w / sx + 2, h / sy + 2]);
       context.save();
-      context.setTransform(canvas.width / width, 0, 0, canvas.height / height, 0, 0);
+      context.setTransform(1, 0, 0, 1, 0, 0);
       context.beginPath();
-      for (const area of areas) context.rect(...area);
+      for (const area of pixels) context.rect(...area);
       context.clip();
       context.fillStyle = background;
-      for (const area of areas) context.fillRect(...area);
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      context.setTransform(sx, 0, 0, sy, 0, 0);
       for (const { bounds, draw } of items) {
-        if (areas.some((area) => meets(area, bounds))) draw();
+        if (cleared.some((area) => meets(area, bounds))) draw();
       }
       context.restore();
     },
