@@ -11,9 +11,9 @@ namespace {
 using namespace waitline::batch;
 
 // The heavy load of the figures: rates 50, ten places, five servers.
-Settings HeavyLoad(std::int64_t seconds, int replications)
+RunSettings HeavyLoad(std::int64_t seconds, int replications)
 {
-    Settings s;
+    RunSettings s;
     s.arrivalRate = 50.0;
     s.serviceRate = 50.0;
     s.queueLength = 10;
@@ -26,7 +26,7 @@ Settings HeavyLoad(std::int64_t seconds, int replications)
 
 void BM_BatchHeavyOneCore(benchmark::State& state)
 {
-    const Settings settings = HeavyLoad(state.range(0), 1);
+    const RunSettings settings = HeavyLoad(state.range(0), 1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(RunReplications(settings, {1}));
     }
@@ -38,7 +38,7 @@ BENCHMARK(BM_BatchHeavyOneCore)->ArgName("seconds")->Arg(10000)->Unit(benchmark:
 // Four replications of 2,500 s each: the same 10,000 simulated seconds.
 void BM_BatchReplications(benchmark::State& state)
 {
-    const Settings settings = HeavyLoad(2500, 4);
+    const RunSettings settings = HeavyLoad(2500, 4);
     const auto threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(RunReplications(settings, {threads}));

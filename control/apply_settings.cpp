@@ -7,7 +7,7 @@
 
 namespace waitline {
 
-bool ApplySettings(Form& form, const SeriesSettings& settings)
+bool ApplySettings(Form& form, const Settings& settings)
 {
     // The queue box offers no fewer places than the servers in use, and the
     // server box no more servers than places: fewer places than the servers
@@ -15,8 +15,8 @@ bool ApplySettings(Form& form, const SeriesSettings& settings)
     const bool serversFirst = settings.queueLength < form.sim.NumServers;
     const auto places = [&] { return ChooseEntry(form, ComboId::QueueCombo, NumberToText(settings.queueLength)); };
     const auto servers = [&] { return ChooseEntry(form, ComboId::ServerCombo, NumberToText(settings.servers)); };
-    return ChooseEntry(form, ComboId::SourceCombo, settings.arrival) &&
-           ChooseEntry(form, ComboId::ServiceCombo, settings.service) &&
+    return ChooseEntry(form, ComboId::SourceCombo, DistributionName(settings.arrival)) &&
+           ChooseEntry(form, ComboId::ServiceCombo, DistributionName(settings.service)) &&
            TypeText(form, ComboId::ArrivalCombo, RateText(settings.arrivalRate)) &&
            TypeText(form, ComboId::ServeRateCombo, RateText(settings.serviceRate)) &&
            (serversFirst ? servers() && places() : places() && servers()) && SettingsInUse(form.sim) == settings;

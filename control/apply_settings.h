@@ -13,7 +13,7 @@ namespace waitline {
 // count first when the new queue length is below the servers in use (the
 // queue list starts at the servers). False when a box refuses what it is
 // given, or the settings in use are not the ones given.
-bool ApplySettings(Form& form, const SeriesSettings& settings);
+bool ApplySettings(Form& form, const Settings& settings);
 
 // A rate in plain decimal, as a user would type it: the shortest text that
 // the demo reads back as the same rate.

@@ -61,14 +61,12 @@ void LowerThisThreadsPriority()
 
 }  // namespace
 
-void ApplySettings(Form& form, const Settings& settings)
+void ApplySettings(Form& form, const RunSettings& settings)
 {
-    const SeriesSettings six{settings.arrival,     settings.service, settings.arrivalRate,
-                             settings.serviceRate, settings.servers, settings.queueLength};
-    Require(waitline::ApplySettings(form, six), "a setting refused");
+    Require(waitline::ApplySettings(form, settings), "a setting refused");
 }
 
-ReplicationResult RunReplication(const Settings& settings, std::uint64_t seed, RunWatch* watch)
+ReplicationResult RunReplication(const RunSettings& settings, std::uint64_t seed, RunWatch* watch)
 {
     ReplicationResult result;
     Form form;
@@ -145,7 +143,7 @@ void ShareWork(std::size_t count, Workers workers, const std::function<void(std:
     }
 }
 
-std::vector<ReplicationResult> RunReplications(const Settings& settings, Workers workers, RunWatch* watch)
+std::vector<ReplicationResult> RunReplications(const RunSettings& settings, Workers workers, RunWatch* watch)
 {
     const auto count = static_cast<std::size_t>(std::max(settings.replications, 1));
     std::vector<ReplicationResult> results(count);
@@ -155,12 +153,10 @@ std::vector<ReplicationResult> RunReplications(const Settings& settings, Workers
     return results;
 }
 
-Summary Summarise(const Settings& settings, const std::vector<ReplicationResult>& replications)
+Summary Summarise(const RunSettings& settings, const std::vector<ReplicationResult>& replications)
 {
     Summary summary;
-    summary.theory =
-        ExactTheory(settings.arrival, settings.service,
-                    QueueSettings{settings.arrivalRate, settings.serviceRate, settings.servers, settings.queueLength});
+    summary.theory = ExactTheory(settings);
     if (replications.empty()) {
         return summary;
     }

@@ -9,6 +9,7 @@
 
 #include "control/apply_settings.h"
 #include "engine/intervals.h"
+#include "engine/settings.h"
 #include "statistics/confidence.h"
 #include "statistics/measures.h"
 #include "statistics/queue_theory.h"
@@ -22,17 +23,13 @@ struct Form;
 
 namespace waitline::batch {
 
-struct Settings {
-    std::string arrival{DistributionName(Distribution::Exponential)};  // one of kDistributionNames
-    std::string service{DistributionName(Distribution::Exponential)};
-    double arrivalRate = 1.0;  // packets per second
-    double serviceRate = 1.0;
-    int servers = 1;
-    int queueLength = 3;
-    std::int64_t seconds = 3600;  // simulated, after Go
-    std::int64_t warmup = 360;    // seconds at the start left out of the intervals
-    std::uint64_t seed = 1;       // replication i uses seed + i
-    int replications = 1;
+// The queue's six settings and how long, from which seed and how often to run
+// it.
+struct RunSettings : Settings {
+    std::int64_t seconds = static_cast<std::int64_t>(DefaultOf(SettingId::Seconds));  // simulated, after Go
+    std::int64_t warmup = seconds / 10;  // seconds at the start left out of the intervals
+    std::uint64_t seed = static_cast<std::uint64_t>(DefaultOf(SettingId::Seed));  // replication i uses seed + i
+    int replications = static_cast<int>(DefaultOf(SettingId::Replications));
 };
 
 // What a run measured from Go to its end. The loss, the time in the system,
@@ -57,7 +54,7 @@ struct ReplicationResult {
 // Sets the window's boxes to the settings as a user would: the same actions,
 // in the same order, as a scenario that chooses the distributions, types the
 // rates and chooses the queue length before the servers.
-void ApplySettings(Form& form, const Settings& settings);
+void ApplySettings(Form& form, const RunSettings& settings);
 
 // What runs report while they go, and how they are stopped early: a watcher
 // on another thread reads the one and sets the other.
@@ -69,7 +66,7 @@ struct RunWatch {
 // One run from the start-up of the window to `seconds` simulated seconds
 // after Go. With a watch, counts each simulated second there and stops
 // early, with a result that means nothing, once it is cancelled.
-ReplicationResult RunReplication(const Settings& settings, std::uint64_t seed, RunWatch* watch = nullptr);
+ReplicationResult RunReplication(const RunSettings& settings, std::uint64_t seed, RunWatch* watch = nullptr);
 
 // WebAssembly without shared memory has one thread: there the replications
 // run one after another.
@@ -93,7 +90,7 @@ void ShareWork(std::size_t count, Workers workers, const std::function<void(std:
 
 // All replications, replication i with seed + i. The results are in
 // replication order whatever the number of threads.
-std::vector<ReplicationResult> RunReplications(const Settings& settings, Workers workers = {},
+std::vector<ReplicationResult> RunReplications(const RunSettings& settings, Workers workers = {},
                                                RunWatch* watch = nullptr);
 
 struct Summary {
@@ -103,7 +100,7 @@ struct Summary {
     std::int64_t outOfPackets = 0;
 };
 
-Summary Summarise(const Settings& settings, const std::vector<ReplicationResult>& replications);
+Summary Summarise(const RunSettings& settings, const std::vector<ReplicationResult>& replications);
 
 // A measure's figures in a summary: its 95 % interval, when it has one and it
 // is available, and its textbook value, when there is one.

@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 7> kFirstTheoryColumns{
 
 }  // namespace
 
-std::string CsvReport(const Settings& settings, const Summary& summary)
+std::string CsvReport(const RunSettings& settings, const Summary& summary)
 {
     const DemoStatistics& s = summary.simulated;
     std::string header;
@@ -46,8 +46,8 @@ std::string CsvReport(const Settings& settings, const Summary& summary)
         values += value;
     };
     // The names have no comma or quote, so no field needs quoting.
-    field("arrival", settings.arrival);
-    field("service", settings.service);
+    field("arrival", std::string(DistributionName(settings.arrival)));
+    field("service", std::string(DistributionName(settings.service)));
     field("arrival_rate", Exact(settings.arrivalRate));
     field("service_rate", Exact(settings.serviceRate));
     field("servers", Exact(settings.servers));

@@ -12,7 +12,7 @@
 namespace waitline::batch {
 
 // The header, then the run's line.
-std::string CsvReport(const Settings& settings, const Summary& summary);
+std::string CsvReport(const RunSettings& settings, const Summary& summary);
 
 // The header once, then each point's line, in order.
 std::string SweepCsv(std::span<const SweepPoint> points, std::span<const Summary> summaries);

@@ -12,18 +12,6 @@ namespace waitline::batch {
 
 namespace {
 
-struct SettingName {
-    SweptSetting setting;
-    std::string_view name;
-};
-
-constexpr std::array<SettingName, 4> kSweptNames{{
-    {SweptSetting::ArrivalRate, "arrival-rate"},
-    {SweptSetting::ServiceRate, "service-rate"},
-    {SweptSetting::Servers, "servers"},
-    {SweptSetting::QueueLength, "queue-length"},
-}};
-
 // A decimal number held exactly: digits / 10^decimals.
 struct Decimal {
     std::int64_t digits = 0;
@@ -138,21 +126,28 @@ std::string UnitsText(std::int64_t units, int decimals)
 
 }  // namespace
 
-std::string_view SweptName(SweptSetting setting)
+SettingId SettingOf(SweptSetting setting)
 {
-    for (const SettingName& row : kSweptNames) {
-        if (row.setting == setting) {
-            return row.name;
-        }
+    switch (setting) {
+    case SweptSetting::ArrivalRate: return SettingId::ArrivalRate;
+    case SweptSetting::ServiceRate: return SettingId::ServiceRate;
+    case SweptSetting::Servers: return SettingId::Servers;
+    case SweptSetting::QueueLength: return SettingId::QueueLength;
     }
-    return {};
+    return SettingId::ArrivalRate;
 }
+
+std::string_view SweptName(SweptSetting setting) { return RowOf(SettingOf(setting)).name; }
 
 std::optional<SweptSetting> SweptNamed(std::string_view name)
 {
-    for (const SettingName& row : kSweptNames) {
-        if (row.name == name) {
-            return row.setting;
+    const SettingRow* row = RowNamed(name);
+    if (row == nullptr || (row->use & kSwept) == 0) {
+        return std::nullopt;
+    }
+    for (const SweptSetting setting : kSweptSettings) {
+        if (SettingOf(setting) == row->id) {
+            return setting;
         }
     }
     return std::nullopt;
@@ -167,6 +162,16 @@ double SweptValue(const Settings& settings, SweptSetting setting)
     case SweptSetting::QueueLength: return settings.queueLength;
     }
     return 0.0;
+}
+
+void SetSwept(Settings& settings, SweptSetting setting, double value)
+{
+    switch (setting) {
+    case SweptSetting::ArrivalRate: settings.arrivalRate = value; break;
+    case SweptSetting::ServiceRate: settings.serviceRate = value; break;
+    case SweptSetting::Servers: settings.servers = static_cast<int>(value); break;
+    case SweptSetting::QueueLength: settings.queueLength = static_cast<int>(value); break;
+    }
 }
 
 RangeValues ValuesOfRange(std::string_view fromText, std::string_view toText, std::string_view stepText)
@@ -223,7 +228,7 @@ std::optional<std::size_t> SweepCount(double from, double to, double step)
     return range.fault == RangeFault::None ? std::optional(range.texts.size()) : std::nullopt;
 }
 
-std::vector<SweepPoint> GridPoints(const Settings& base, std::span<const SweepAxis> axes)
+std::vector<SweepPoint> GridPoints(const RunSettings& base, std::span<const SweepAxis> axes)
 {
     std::vector<SweepPoint> points{SweepPoint{{}, base}};
     for (const SweepAxis& axis : axes) {
@@ -297,7 +302,7 @@ std::optional<std::vector<Summary>> RunSweep(std::span<const SweepPoint> points,
             static_cast<std::size_t>(std::upper_bound(firstRun.begin(), firstRun.end(), piece) - firstRun.begin() - 1);
         const std::size_t p = order[k];
         const std::size_t i = piece - firstRun[k];
-        const Settings& settings = points[p].settings;
+        const RunSettings& settings = points[p].settings;
         if (watch != nullptr && watch->cancelled.load(std::memory_order_relaxed)) {
             return;
         }

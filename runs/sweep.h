@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,23 +17,20 @@ namespace waitline::batch {
 
 enum class SweptSetting : std::uint8_t { ArrivalRate, ServiceRate, Servers, QueueLength };
 
-// The setting's name as the batch mode's option names it: "arrival-rate".
+// Every one, in the order of their rows in the table of the settings, where
+// they are the rows marked kSwept.
+inline constexpr std::array<SweptSetting, 4> kSweptSettings{SweptSetting::ArrivalRate, SweptSetting::ServiceRate,
+                                                            SweptSetting::Servers, SweptSetting::QueueLength};
+
+// The setting's row in the table of the settings.
+SettingId SettingOf(SweptSetting setting);
+// The setting's name as the batch mode's option names it, such as arrival-rate.
 std::string_view SweptName(SweptSetting setting);
+// The setting of that name, if a sweep may go over it.
 std::optional<SweptSetting> SweptNamed(std::string_view name);
 // The setting's value in the settings.
 double SweptValue(const Settings& settings, SweptSetting setting);
-
-// Sets the setting in any settings that name the four as Settings does.
-template <typename Six>
-void SetSwept(Six& settings, SweptSetting setting, double value)
-{
-    switch (setting) {
-    case SweptSetting::ArrivalRate: settings.arrivalRate = value; break;
-    case SweptSetting::ServiceRate: settings.serviceRate = value; break;
-    case SweptSetting::Servers: settings.servers = static_cast<int>(value); break;
-    case SweptSetting::QueueLength: settings.queueLength = static_cast<int>(value); break;
-    }
-}
+void SetSwept(Settings& settings, SweptSetting setting, double value);
 
 inline constexpr std::size_t kMostSweepPoints = 1000;
 
@@ -71,12 +69,12 @@ std::optional<std::size_t> SweepCount(double from, double to, double step);
 
 struct SweepPoint {
     std::vector<double> at;  // one value per axis
-    Settings settings;
+    RunSettings settings;
 };
 
 // Every point of the grid, the first axis outermost, the others' settings as
 // in `base`.
-std::vector<SweepPoint> GridPoints(const Settings& base, std::span<const SweepAxis> axes);
+std::vector<SweepPoint> GridPoints(const RunSettings& base, std::span<const SweepAxis> axes);
 
 // Each point's replications, all on the workers, as many at once as they
 // take; a point's summary is its runs' as a single run would give it. When

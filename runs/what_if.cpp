@@ -11,12 +11,6 @@ namespace waitline::batch {
 
 namespace {
 
-SeriesSettings SixOf(const Settings& settings)
-{
-    return SeriesSettings{settings.arrival,     settings.service, settings.arrivalRate,
-                          settings.serviceRate, settings.servers, settings.queueLength};
-}
-
 // Two significant digits: a range a teacher would type.
 double Plain(double value)
 {
@@ -31,33 +25,23 @@ double Plain(double value)
 
 SettingLimits LimitsOf(SweptSetting setting)
 {
-    switch (setting) {
-    case SweptSetting::ArrivalRate:
-    case SweptSetting::ServiceRate: return {kLowestRate, double(kRateCeiling), false};
-    case SweptSetting::Servers: return {1.0, double(MaxServers), true};
-    case SweptSetting::QueueLength: return {1.0, double(MaxQueueLength), true};
-    }
-    return {};
+    const SettingRange& range = RowOf(SettingOf(setting)).range;
+    return {range.lowest, range.highest, range.kind == ValueKind::Whole};
 }
 
-Settings WhatIfBase(const SeriesSettings& main, std::int64_t seconds, int replications)
+RunSettings WhatIfBase(const Settings& main, std::int64_t seconds, int replications)
 {
-    Settings base;
-    base.arrival = main.arrival;
-    base.service = main.service;
-    base.arrivalRate = main.arrivalRate;
-    base.serviceRate = main.serviceRate;
-    base.servers = main.servers;
-    base.queueLength = main.queueLength;
+    RunSettings base;
+    static_cast<Settings&>(base) = main;
     base.seconds = seconds;
     base.warmup = seconds / 10;
     base.replications = replications;
     return base;
 }
 
-SeriesSettings SettingsAt(const Settings& base, SweptSetting setting, double value)
+Settings SettingsAt(const Settings& base, SweptSetting setting, double value)
 {
-    SeriesSettings settings = SixOf(base);
+    Settings settings = base;
     SetSwept(settings, setting, value);
     return settings;
 }
@@ -68,7 +52,7 @@ SweepRange FirstRange(const Settings& base, SweptSetting setting)
     switch (setting) {
     case SweptSetting::ArrivalRate:
     case SweptSetting::ServiceRate: {
-        // The offered load is λ/(cμ): the rate that gives it, either way.
+        // The rate that gives the offered load λ/(cμ), either way.
         const double capacity = base.servers * base.serviceRate;
         const auto rateFor = [&](double load) {
             const double rate =
@@ -80,7 +64,7 @@ SweepRange FirstRange(const Settings& base, SweptSetting setting)
         const double step = std::max(Plain((high - low) / 13.0), limits.lowest);
         return {low, low + step * std::floor((high - low) / step + 1e-9), step};
     }
-    case SweptSetting::Servers: return {1.0, double(std::min<int>(MaxServers, base.queueLength)), 1.0};
+    case SweptSetting::Servers: return {1.0, std::min(limits.highest, double(base.queueLength)), 1.0};
     case SweptSetting::QueueLength: return {double(base.servers), limits.highest, 1.0};
     }
     return {};
@@ -98,13 +82,12 @@ std::string RangeProblem(const Settings& base, SweptSetting setting, const Sweep
         return WAITLINE_TR("WhatIf", "That is more than ") + NumberToText(static_cast<std::int64_t>(kMostSweepPoints)) +
                WAITLINE_TR("WhatIf", " points.");
     }
-    const SettingLimits limits = LimitsOf(setting);
     for (const double value : SweepValues(range.from, range.to, range.step)) {
-        if (value < limits.lowest || value > limits.highest || (limits.whole && value != std::floor(value))) {
+        if (!InRange(RowOf(SettingOf(setting)).range, value)) {
             return WAITLINE_TR("WhatIf", "The sweep reaches ") + DecimalText(value) +
                    WAITLINE_TR("WhatIf", ", which this setting cannot take.");
         }
-        const SeriesSettings at = SettingsAt(base, setting, value);
+        const Settings at = SettingsAt(base, setting, value);
         if (at.servers > at.queueLength) {
             return WAITLINE_TR("WhatIf", "At ") + DecimalText(value) +
                    WAITLINE_TR("WhatIf", " there would be more servers than places.");
@@ -129,12 +112,11 @@ std::vector<CurvePoint> TheoryCurve(const Settings& base, SweptSetting setting, 
     }
     std::vector<CurvePoint> curve;
     for (const double x : xs) {
-        const SeriesSettings at = SettingsAt(base, setting, x);
+        const Settings at = SettingsAt(base, setting, x);
         if (at.servers > at.queueLength) {
             continue;
         }
-        const TheoryAnswer answer = ExactTheory(
-            at.arrival, at.service, QueueSettings{at.arrivalRate, at.serviceRate, at.servers, at.queueLength});
+        const TheoryAnswer answer = ExactTheory(at);
         if (answer.theory) {
             curve.push_back({x, (*answer.theory).*measure.theory});
         }

@@ -13,7 +13,8 @@
 // a range cannot run, and the textbook curve between the points.
 namespace waitline::batch {
 
-// The values a swept setting may take, as its box keeps them.
+// The values a swept setting may take, as its row in the table of the
+// settings gives them.
 struct SettingLimits {
     double lowest = 0.0;
     double highest = 0.0;
@@ -23,10 +24,10 @@ SettingLimits LimitsOf(SweptSetting setting);
 
 // The main window's six settings, run for `seconds` simulated seconds after
 // Go and `replications` times, from seed 1, with the batch mode's warm-up.
-Settings WhatIfBase(const SeriesSettings& main, std::int64_t seconds, int replications);
+RunSettings WhatIfBase(const Settings& main, std::int64_t seconds, int replications);
 
 // The six settings at a point of a sweep from `base`.
-SeriesSettings SettingsAt(const Settings& base, SweptSetting setting, double value);
+Settings SettingsAt(const Settings& base, SweptSetting setting, double value);
 
 struct SweepRange {
     double from = 0.0;

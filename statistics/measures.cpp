@@ -46,12 +46,13 @@ void WarnOfHeavyTail(std::vector<std::string>& warnings, std::string_view distri
 
 }  // namespace
 
-std::vector<std::string> IntervalWarnings(std::string_view arrival, double arrivalRate, std::string_view service,
-                                          double serviceRate)
+std::vector<std::string> IntervalWarnings(const Settings& settings)
 {
     std::vector<std::string> warnings;
-    WarnOfHeavyTail(warnings, arrival, arrivalRate, WAITLINE_TR("Measures", "times between arrivals"));
-    WarnOfHeavyTail(warnings, service, serviceRate, WAITLINE_TR("Measures", "service times"));
+    WarnOfHeavyTail(warnings, DistributionName(settings.arrival), settings.arrivalRate,
+                    WAITLINE_TR("Measures", "times between arrivals"));
+    WarnOfHeavyTail(warnings, DistributionName(settings.service), settings.serviceRate,
+                    WAITLINE_TR("Measures", "service times"));
     return warnings;
 }
 

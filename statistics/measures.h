@@ -86,8 +86,7 @@ MeasureValues MeasuresOf(const RunTotals& totals, double squaredMs, int servers)
 // shape 2 or less has infinite variance: its batch means scatter far more
 // than an interval allows for, and the intervals hold the true value much
 // less often than they claim.
-std::vector<std::string> IntervalWarnings(std::string_view arrival, double arrivalRate, std::string_view service,
-                                          double serviceRate);
+std::vector<std::string> IntervalWarnings(const Settings& settings);
 
 // numerator / denominator, or 0 while there is no denominator.
 double SafeRatio(double numerator, double denominator);

@@ -139,14 +139,13 @@ bool IsRate(double rate) { return std::isfinite(rate) && rate > 0.0; }
 // variance of the means given n: two sums of positive terms, so nothing
 // cancels.
 template <typename NextWeight>
-double SdTimeInSystem(const QueueSettings& settings, double meanTime, const Scaled& admitting,
-                      const NextWeight& nextWeight)
+double SdTimeInSystem(const Settings& settings, double meanTime, const Scaled& admitting, const NextWeight& nextWeight)
 {
     const double service = 1.0 / settings.serviceRate;
     const double departure = service / settings.servers;  // while every server is busy
     Scaled spread;
     Scaled weight = FromDouble(1.0);
-    for (std::int32_t n = 0; n < settings.places; ++n) {
+    for (std::int32_t n = 0; n < settings.queueLength; ++n) {
         const double departures = n < settings.servers ? 0.0 : static_cast<double>(n - settings.servers + 1);
         const double mean = departures * departure + service;
         const double variance = departures * departure * departure + service * service;
@@ -159,10 +158,10 @@ double SdTimeInSystem(const QueueSettings& settings, double meanTime, const Scal
 
 }  // namespace
 
-std::optional<QueueTheory> MarkovianTheory(const QueueSettings& settings)
+std::optional<QueueTheory> MarkovianTheory(const Settings& settings)
 {
     const std::int32_t servers = settings.servers;
-    const std::int32_t places = settings.places;
+    const std::int32_t places = settings.queueLength;
     if (!IsRate(settings.arrivalRate) || !IsRate(settings.serviceRate) || servers < 1 || places < servers) {
         return std::nullopt;
     }
@@ -257,10 +256,10 @@ double ErlangShareWithin(int k, double x)
 
 }  // namespace
 
-double TimeInSystemShareWithin(const QueueSettings& settings, double t)
+double TimeInSystemShareWithin(const Settings& settings, double t)
 {
     const std::int32_t c = settings.servers;
-    const std::int32_t places = settings.places;
+    const std::int32_t places = settings.queueLength;
     if (!IsRate(settings.arrivalRate) || !IsRate(settings.serviceRate) || c < 1 || places < c || !(t > 0.0)) {
         return 0.0;
     }
@@ -301,25 +300,21 @@ double TimeInSystemShareWithin(const QueueSettings& settings, double t)
     return within / total;
 }
 
-std::string KendallNotation(std::string_view arrival, std::string_view service, std::int32_t servers,
-                            std::int32_t places)
+std::string KendallNotation(const Settings& settings)
 {
-    auto letter = [](std::string_view distribution) {
-        const std::optional<Distribution> named = DistributionNamed(distribution);
-        if (named == Distribution::Exponential) {
+    auto letter = [](Distribution distribution) {
+        if (distribution == Distribution::Exponential) {
             return "M";
         }
-        return named == Distribution::Regular ? "D" : "G";
+        return distribution == Distribution::Regular ? "D" : "G";
     };
-    return std::string(letter(arrival)) + "/" + letter(service) + "/" + std::to_string(servers) + "/" +
-           std::to_string(places);
+    return std::string(letter(settings.arrival)) + "/" + letter(settings.service) + "/" +
+           std::to_string(settings.servers) + "/" + std::to_string(settings.queueLength);
 }
 
-TheoryAnswer ExactTheory(std::string_view arrivalDistribution, std::string_view serviceDistribution,
-                         const QueueSettings& settings)
+TheoryAnswer ExactTheory(const Settings& settings)
 {
-    if (DistributionNamed(arrivalDistribution) != Distribution::Exponential ||
-        DistributionNamed(serviceDistribution) != Distribution::Exponential) {
+    if (settings.arrival != Distribution::Exponential || settings.service != Distribution::Exponential) {
         return {std::nullopt, kNeedsExponential};
     }
     std::optional<QueueTheory> theory = MarkovianTheory(settings);

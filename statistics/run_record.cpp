@@ -14,11 +14,10 @@ namespace {
 // second and above.
 constexpr double kStepShareThatMatters = 0.02;
 
-// The box's text when it names a distribution, or empty.
-std::string_view NameOfDistribution(std::string_view text)
+// The distribution a box's text names; the boxes are filled at start-up.
+Distribution DistributionIn(std::string_view text)
 {
-    const std::optional<Distribution> named = DistributionNamed(text);
-    return named ? DistributionName(*named) : std::string_view{};
+    return DistributionNamed(text).value_or(DefaultDistribution(SettingId::Arrival));
 }
 
 // The rate the next draw would read from the box: the reader is copied, so
@@ -31,18 +30,18 @@ double ClockSeconds(const Simulation& sim) { return std::round(sim.SimTime * 100
 
 }  // namespace
 
-SeriesSettings SettingsInUse(const Simulation& sim)
+Settings SettingsInUse(const Simulation& sim)
 {
     const DisplayModel& d = sim.display;
-    return {NameOfDistribution(d.SourceCombo.text),
-            NameOfDistribution(d.ServiceCombo.text),
+    return {DistributionIn(d.SourceCombo.text),
+            DistributionIn(d.ServiceCombo.text),
             RateInUse(sim.source.arrivalRate, d.ArrivalCombo.text),
             RateInUse(sim.serviceRate, d.ServeRateCombo.text),
             sim.NumServers,
             sim.QueueLength};
 }
 
-bool TickStepMatters(const SeriesSettings& settings)
+bool TickStepMatters(const Settings& settings)
 {
     return std::max(settings.arrivalRate, settings.serviceRate) * kTickSeconds >= kStepShareThatMatters;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/settings.h"
 #include "engine/simulation.h"
 #include "statistics/batch_means.h"
 #include "statistics/confidence.h"
@@ -19,23 +20,13 @@ namespace waitline {
 
 // The settings a draw would use now: the distributions in the boxes, the
 // rates the next draws would read from the rate boxes, and the structure.
-struct SeriesSettings {
-    std::string_view arrival;  // one of kDistributionNames, or empty
-    std::string_view service;
-    double arrivalRate = 1.0;
-    double serviceRate = 1.0;
-    int servers = 1;
-    int queueLength = 3;
-
-    friend bool operator==(const SeriesSettings&, const SeriesSettings&) = default;
-};
-
-SeriesSettings SettingsInUse(const Simulation& sim);
+// After start-up the distribution boxes always hold one of the names.
+Settings SettingsInUse(const Simulation& sim);
 
 // Whether the demo's 10 ms step is long enough, against the mean time between
 // arrivals or a mean service time, to move its long-run numbers visibly away
 // from the textbook's.
-bool TickStepMatters(const SeriesSettings& settings);
+bool TickStepMatters(const Settings& settings);
 
 // One row of the series, taken every whole simulated second of it (every few
 // seconds once a long series has been thinned). Counts and statistics are
@@ -123,7 +114,7 @@ public:
     // Counts the series begun since the record was made: a reader that saw
     // another number must start its pictures afresh.
     std::uint64_t seriesNumber() const { return seriesNumber_; }
-    const SeriesSettings& settings() const { return settings_; }
+    const Settings& settings() const { return settings_; }
     std::span<const SeriesRow> rows() const { return {rows_.data(), rowCount_}; }
     // Simulated seconds between rows: 1, doubled at every thinning.
     int rowStepSeconds() const { return rowStepSeconds_; }
@@ -150,7 +141,7 @@ private:
     void closeBatch();
 
     std::uint64_t seriesNumber_ = 0;
-    SeriesSettings settings_;
+    Settings settings_;
     // The model's counters when the series began.
     std::int32_t sourcedAtStart_ = 0;
     std::int32_t lostAtStart_ = 0;

@@ -1,10 +1,9 @@
 #include "web/page_address.h"
 
-#include <array>
+#include <limits>
 
-#include "engine/intervals.h"
 #include "engine/number_text.h"
-#include "engine/simulation.h"
+#include "engine/setting_table.h"
 #include "engine/translatable.h"
 
 namespace waitline::web {
@@ -76,59 +75,41 @@ std::string Quoted(std::string_view text)
     return "\u2018" + shown + "\u2019";
 }
 
-std::optional<int> WholeFrom(std::string_view text, int low, int high)
+// What a setting allows, as a notice says it.
+std::string Allowed(const SettingRow& row)
 {
-    const std::optional<std::uint64_t> value = DigitsNumber(text);
-    if (!value || *value < static_cast<std::uint64_t>(low) || *value > static_cast<std::uint64_t>(high)) {
-        return std::nullopt;
+    const SettingRange& range = row.range;
+    switch (range.kind) {
+    case ValueKind::Distribution: return WAITLINE_TR("Page", "a distribution the boxes list");
+    case ValueKind::Number:
+        return WAITLINE_TR("Page", "a number from ") + DecimalText(range.lowest) + WAITLINE_TR("Page", " to ") +
+               DecimalText(range.highest);
+    case ValueKind::Whole: break;
     }
-    return static_cast<int>(*value);
-}
-
-std::optional<double> RateFrom(std::string_view text)
-{
-    const std::optional<double> rate = StrictNumber(text);
-    return rate && *rate >= kLowestRate && *rate <= kRateCeiling ? rate : std::nullopt;
+    if (range.most == std::numeric_limits<std::uint64_t>::max()) {
+        return WAITLINE_TR("Page", "a whole number of ") + std::to_string(range.fewest) +
+               WAITLINE_TR("Page", " or more");
+    }
+    return WAITLINE_TR("Page", "a whole number from ") + std::to_string(range.fewest) + WAITLINE_TR("Page", " to ") +
+           std::to_string(range.most);
 }
 
 class Reader {
 public:
-    explicit Reader(SeriesSettings settings) { reading_.settings = settings; }
+    explicit Reader(const Settings& settings) { reading_.settings = settings; }
 
     void read(const std::string& name, const std::string& value)
     {
-        SeriesSettings& s = reading_.settings;
-        if (name == "arrival" || name == "service") {
-            const std::optional<Distribution> d = DistributionNamed(value);
-            if (d) {
-                (name == "arrival" ? s.arrival : s.service) = DistributionName(*d);
-            } else {
-                refuse(name, value, WAITLINE_TR("Page", "a distribution the boxes list"));
-            }
-        } else if (name == "arrival-rate" || name == "service-rate") {
-            const std::optional<double> rate = RateFrom(value);
-            if (rate) {
-                (name == "arrival-rate" ? s.arrivalRate : s.serviceRate) = *rate;
-            } else {
-                refuse(name, value,
-                       WAITLINE_TR("Page", "a number from ") + DecimalText(kLowestRate) + WAITLINE_TR("Page", " to ") +
-                           NumberToText(kRateCeiling));
-            }
-        } else if (name == "servers" || name == "queue-length") {
-            const int most = name == "servers" ? MaxServers : MaxQueueLength;
-            const std::optional<int> whole = WholeFrom(value, 1, most);
-            if (whole) {
-                (name == "servers" ? s.servers : s.queueLength) = *whole;
-            } else {
-                refuse(name, value, WAITLINE_TR("Page", "a whole number from 1 to ") + NumberToText(most));
-            }
-        } else if (name == "seed") {
-            reading_.seed = DigitsNumber(value);
-            if (!reading_.seed) {
-                refuse(name, value, WAITLINE_TR("Page", "a whole number of 0 or more"));
-            }
-        } else {
+        const SettingRow* row = RowNamed(name);
+        if (row == nullptr || (row->use & kInAddress) == 0) {
             unknown_.push_back(name);
+            return;
+        }
+        const std::optional<SettingValue> read = ReadSetting(*row, value);
+        if (!read) {
+            refuse(name, value, Allowed(*row));
+        } else if (!Assign(reading_.settings, row->id, *read)) {
+            reading_.seed = read->whole;
         }
     }
 
@@ -152,7 +133,7 @@ public:
                                             : WAITLINE_TR("Page", "The address names ") + names +
                                                   WAITLINE_TR("Page", ", which are no settings: they are left out.")));
         }
-        SeriesSettings& s = reading_.settings;
+        Settings& s = reading_.settings;
         if (s.servers > s.queueLength) {
             reading_.notices.push_back(
                 WAITLINE_TR("Page", "The address gives more servers than places: one server is used."));
@@ -175,7 +156,7 @@ private:
 
 }  // namespace
 
-AddressReading ReadAddress(std::string_view query, SeriesSettings settings)
+AddressReading ReadAddress(std::string_view query, const Settings& settings)
 {
     Reader reader(settings);
     while (!query.empty()) {
@@ -192,20 +173,15 @@ AddressReading ReadAddress(std::string_view query, SeriesSettings settings)
     return reader.finish();
 }
 
-std::string AddressQuery(const SeriesSettings& s, std::uint64_t seed)
+std::string AddressQuery(const Settings& settings, std::uint64_t seed)
 {
-    const std::array<std::pair<std::string_view, std::string>, 7> pairs{{
-        {"arrival", std::string(s.arrival)},
-        {"service", std::string(s.service)},
-        {"arrival-rate", DecimalText(s.arrivalRate)},
-        {"service-rate", DecimalText(s.serviceRate)},
-        {"servers", NumberToText(s.servers)},
-        {"queue-length", NumberToText(s.queueLength)},
-        {"seed", std::to_string(seed)},
-    }};
     std::string query;
-    for (const auto& [name, value] : pairs) {
-        query += (query.empty() ? "" : "&") + std::string(name) + "=" + Encoded(value);
+    for (const SettingRow& row : kSettingRows) {
+        if ((row.use & kInAddress) == 0) {
+            continue;
+        }
+        const std::string value = row.id == SettingId::Seed ? std::to_string(seed) : ValueText(settings, row.id);
+        query += (query.empty() ? "" : "&") + std::string(row.name) + "=" + Encoded(value);
     }
     return query;
 }

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "statistics/run_record.h"
+#include "engine/settings.h"
 
 // The page's address: the settings and the seed, named as the batch mode's
 // options name them, read from a query and written back into one.
 namespace waitline::web {
 
 struct AddressReading {
-    SeriesSettings settings;            // those read, the others as given
+    Settings settings;                  // those read, the others as given
     std::optional<std::uint64_t> seed;  // when the address gives a good one
     std::vector<std::string> notices;   // one for each bad value, one for all unknown names
 };
@@ -21,11 +21,11 @@ struct AddressReading {
 // Reads the query's settings over `settings`. A bad value or an unknown name
 // is named in a notice, and a bad value leaves its setting as it was; more
 // servers than places give one server.
-AddressReading ReadAddress(std::string_view query, SeriesSettings settings);
+AddressReading ReadAddress(std::string_view query, const Settings& settings);
 
 // The query that gives these settings and this seed, in the form browsers
 // report it: every byte but letters, digits and "-._~" percent-encoded, so
 // that the query the page writes is the query it reads back.
-std::string AddressQuery(const SeriesSettings& settings, std::uint64_t seed);
+std::string AddressQuery(const Settings& settings, std::uint64_t seed);
 
 }  // namespace waitline::web

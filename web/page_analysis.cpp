@@ -68,15 +68,12 @@ std::string IntervalText(const Measure& m, const SeriesMeasures& measures)
 
 std::string Page::analysisJson() const
 {
-    const SeriesSettings& s = record_.settings();
-    const TheoryAnswer theory =
-        ExactTheory(s.arrival, s.service, QueueSettings{s.arrivalRate, s.serviceRate, s.servers, s.queueLength});
+    const Settings& s = record_.settings();
+    const TheoryAnswer theory = ExactTheory(s);
     const SeriesMeasures measures = record_.measures();
     JsonWriter json;
     json.beginObject();
-    json.key("queueLine"),
-        json.value(Replaced(kQueueLine, KendallNotation(s.arrival, s.service, s.servers, s.queueLength),
-                            Fixed(s.arrivalRate / (s.servers * s.serviceRate), 3)));
+    json.key("queueLine"), json.value(Replaced(kQueueLine, KendallNotation(s), Fixed(OfferedLoad(s), 3)));
     json.key("theoryReason"), json.value(theory.reason);
     // Each measure's row: simulated, its interval and its theory, as shown.
     json.key("rows");

@@ -33,9 +33,9 @@ namespace {
 
 constexpr int kRuns = 200;
 
-Settings SlowQueue(std::int64_t seconds, std::int64_t warmup, int replications)
+RunSettings SlowQueue(std::int64_t seconds, std::int64_t warmup, int replications)
 {
-    Settings s;
+    RunSettings s;
     s.arrivalRate = 1.0;
     s.serviceRate = 1.0;
     s.servers = 1;
@@ -87,16 +87,15 @@ void ExpectCoverage(const Hits& hits, const std::string& method)
 // The demo's own long-run values at the setting, from 400,000 simulated
 // seconds; they lie within 1.5 % of the textbook's, so the setting is one
 // where the demo matches the textbook.
-MeasureValues LongRun(const Settings& s)
+MeasureValues LongRun(const RunSettings& s)
 {
-    Settings longRun = s;
+    RunSettings longRun = s;
     longRun.seconds = 200000;
     longRun.warmup = 1000;
     longRun.replications = 2;
     longRun.seed = 77;
     const MeasureValues values = Summarise(longRun, RunReplications(longRun)).simulated.values;
-    const std::optional<QueueTheory> theory =
-        MarkovianTheory(QueueSettings{s.arrivalRate, s.serviceRate, s.servers, s.queueLength});
+    const std::optional<QueueTheory> theory = MarkovianTheory(s);
     EXPECT_TRUE(theory);
     for (const Measure& m : kMeasures) {
         EXPECT_NEAR(values.*m.simulated, (*theory).*m.theory, 0.015 * (*theory).*m.theory) << m.name;
@@ -107,7 +106,7 @@ MeasureValues LongRun(const Settings& s)
 // Within one run: 20 batch means of 47.5 s each.
 TEST(Coverage, BatchMeansWithinOneRun)
 {
-    const Settings settings = SlowQueue(1000, 50, kRuns);
+    const RunSettings settings = SlowQueue(1000, 50, kRuns);
     const MeasureValues truth = LongRun(settings);
     Hits hits;
     for (const ReplicationResult& run : RunReplications(settings)) {
@@ -120,7 +119,7 @@ TEST(Coverage, BatchMeansWithinOneRun)
 TEST(Coverage, AcrossReplications)
 {
     constexpr int kReplications = 3;
-    Settings settings = SlowQueue(200, 20, kRuns * kReplications);
+    RunSettings settings = SlowQueue(200, 20, kRuns * kReplications);
     const MeasureValues truth = LongRun(settings);
     const std::vector<ReplicationResult> all = RunReplications(settings);
     settings.replications = kReplications;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/setting_table.h"
 #include "tools/batch/batch_options.h"
 
 namespace waitline::batch {
@@ -30,9 +31,9 @@ TEST(Options, ReadsEveryOptionInBothSpellings)
                "--replications=10000", "--format=csv"});
     for (const ParsedOptions& parsed : {spaced, joined}) {
         ASSERT_EQ(parsed.action, ParsedOptions::Action::Run) << parsed.error;
-        const Settings& s = parsed.options.settings;
-        EXPECT_EQ(s.arrival, "Pareto 0.5");
-        EXPECT_EQ(s.service, "Regular");
+        const RunSettings& s = parsed.options.settings;
+        EXPECT_EQ(s.arrival, Distribution::Pareto05);
+        EXPECT_EQ(s.service, Distribution::Regular);
         EXPECT_EQ(s.arrivalRate, 2.5);
         EXPECT_EQ(s.serviceRate, 0.000001);
         EXPECT_EQ(s.servers, 5);
@@ -49,9 +50,9 @@ TEST(Options, DefaultsAreTheWindowsStartUpAndATenthForTheWarmup)
 {
     const ParsedOptions none = Parse({});
     ASSERT_EQ(none.action, ParsedOptions::Action::Run);
-    const Settings& s = none.options.settings;
-    EXPECT_EQ(s.arrival, "Exponential");
-    EXPECT_EQ(s.service, "Exponential");
+    const RunSettings& s = none.options.settings;
+    EXPECT_EQ(s.arrival, Distribution::Exponential);
+    EXPECT_EQ(s.service, Distribution::Exponential);
     EXPECT_EQ(s.arrivalRate, 1.0);
     EXPECT_EQ(s.serviceRate, 1.0);
     EXPECT_EQ(s.servers, 1);
@@ -62,6 +63,18 @@ TEST(Options, DefaultsAreTheWindowsStartUpAndATenthForTheWarmup)
     // The warm-up follows the length wherever --seconds comes.
     EXPECT_EQ(Parse({"--seconds", "95"}).options.settings.warmup, 9);
     EXPECT_EQ(Parse({"--warmup", "5", "--seconds", "95"}).options.settings.warmup, 5);
+}
+
+// The help names every setting of the table with its value, each once.
+TEST(Options, HelpNamesEverySettingOnce)
+{
+    const std::string help = UsageText();
+    for (const SettingRow& row : kSettingRows) {
+        const std::string line = "\n  --" + std::string(row.name) + " " + std::string(row.valueName) + " ";
+        const std::size_t at = help.find(line);
+        EXPECT_NE(at, std::string::npos) << row.name;
+        EXPECT_EQ(help.find(line, at + 1), std::string::npos) << row.name;
+    }
 }
 
 TEST(Options, HelpAndVersionWinOverWhatFollows)
@@ -132,6 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"WarmupAsLongAsRun",
                 {"--seconds", "100", "--warmup", "100"},
                 "--warmup must be a whole number of seconds less than --seconds (100), not '100'"},
+        Refusal{"WarmupNotANumber",
+                {"--warmup", "x"},
+                "--warmup must be a whole number of seconds, less than --seconds, not 'x'"},
+        Refusal{"WarmupBeyondAnyRun",
+                {"--warmup", "20000000"},
+                "--warmup must be a whole number of seconds, less than --seconds, not '20000000'"},
+        Refusal{"TooManyReplications",
+                {"--replications", "10001"},
+                "--replications must be a whole number from 1 to 10000, not '10001'"},
         Refusal{"NoReplications",
                 {"--replications", "0"},
                 "--replications must be a whole number from 1 to 10000, not '0'"},

@@ -128,9 +128,9 @@ bool SameStatistics(const DemoStatistics& a, const DemoStatistics& b)
 }
 
 // Two servers and five places at the given rates.
-Settings Queue(double arrivalRate, double serviceRate, std::int64_t seconds, std::uint64_t seed)
+RunSettings Queue(double arrivalRate, double serviceRate, std::int64_t seconds, std::uint64_t seed)
 {
-    Settings settings;
+    RunSettings settings;
     settings.arrivalRate = arrivalRate;
     settings.serviceRate = serviceRate;
     settings.servers = 2;
@@ -144,7 +144,7 @@ Settings Queue(double arrivalRate, double serviceRate, std::int64_t seconds, std
 // its measures from the totals of a run are the batch mode's.
 TEST(AnalysisRecord, MeasuresWhatTheBatchModeReports)
 {
-    const Settings settings = Queue(3.0, 2.0, 400, 12);
+    const RunSettings settings = Queue(3.0, 2.0, 400, 12);
     const ReplicationResult batch = RunReplication(settings, settings.seed);
 
     Form form;
@@ -171,7 +171,7 @@ TEST(AnalysisRecord, MeasuresWhatTheBatchModeReports)
 
 TEST(Replications, UseSeedPlusIndexWhateverTheThreads)
 {
-    Settings settings = Queue(8.0, 3.0, 120, 90);
+    RunSettings settings = Queue(8.0, 3.0, 120, 90);
     settings.warmup = 20;
     settings.replications = 5;
     const std::vector<ReplicationResult> oneThread = RunReplications(settings, {1});

@@ -113,7 +113,7 @@ Options Parsed(std::vector<std::string_view> arguments)
 
 // A point's report holds its simulated values, intervals, textbook values and
 // warnings: equal reports, equal runs.
-std::string SingleRunReport(const Settings& settings)
+std::string SingleRunReport(const RunSettings& settings)
 {
     return JsonReport(settings, Summarise(settings, RunReplications(settings, {1})));
 }
@@ -126,7 +126,7 @@ TEST(Sweep, EveryPointIsTheSingleRunOfItsSettings)
     ASSERT_EQ(points.size(), 4U);
     const std::vector<Summary> summaries = *RunSweep(points, {3});
     for (std::size_t p = 0; p < points.size(); ++p) {
-        const Settings& at = points[p].settings;
+        const RunSettings& at = points[p].settings;
         EXPECT_EQ(at.arrivalRate, points[p].at[0]);
         EXPECT_EQ(at.servers, points[p].at[1]);
         EXPECT_EQ(at.seed, 11U);
@@ -148,12 +148,12 @@ TEST(Sweep, RandomSweepsAreTheirPointsSingleRuns)
     const std::array<SweptSetting, 4> all{SweptSetting::ArrivalRate, SweptSetting::ServiceRate, SweptSetting::Servers,
                                           SweptSetting::QueueLength};
     for (int round = 0; round < 12; ++round) {
-        Settings base;
+        RunSettings base;
         base.seconds = 40;
         base.warmup = 4;
         base.seed = random();
         base.replications = 1 + static_cast<int>(random() % 3);
-        base.arrival = kDistributionNames[random() % kDistributionNames.size()];
+        base.arrival = static_cast<Distribution>(random() % kDistributionNames.size());
         base.queueLength = 10;
         std::vector<SweepAxis> axes;
         for (const SweptSetting setting : {all[random() % 4], all[random() % 4]}) {
@@ -230,7 +230,8 @@ TEST(Sweep, LowPriorityWorkersAreThreadsOfTheirOwnAndNice)
 
 TEST(WhatIf, OffersTheLessonsRangeAndRefusesRangesThatCannotRun)
 {
-    Settings base = WhatIfBase(SeriesSettings{"Exponential", "Exponential", 1.0, 1.0, 2, 5}, 3600, 4);
+    RunSettings base =
+        WhatIfBase(Settings{Distribution::Exponential, Distribution::Exponential, 1.0, 1.0, 2, 5}, 3600, 4);
     const SweepRange rates = FirstRange(base, SweptSetting::ArrivalRate);  // offered load 0.2 to 1.5
     EXPECT_EQ(SweepValues(rates.from, rates.to, rates.step).size(), 14U);
     EXPECT_EQ(rates.from, 0.4);
@@ -249,6 +250,8 @@ TEST(WhatIf, OffersTheLessonsRangeAndRefusesRangesThatCannotRun)
         {SweptSetting::ArrivalRate, {0.01, 20, 0.01}, "more than 1000 points"},
         {SweptSetting::ArrivalRate, {40, 60, 10}, "reaches 60"},
         {SweptSetting::Servers, {1, 2, 0.5}, "reaches 1.5"},
+        {SweptSetting::QueueLength, {3, 11, 1}, "reaches 11"},
+        {SweptSetting::ServiceRate, {0.0000005, 1, 0.5}, "reaches 0.0000005"},
         {SweptSetting::Servers, {1, 5, 1}, "At 4 there would be more servers than places"},
         {SweptSetting::QueueLength, {1, 3, 1}, "At 1 there would be more servers than places"},
     };
@@ -261,8 +264,8 @@ TEST(WhatIf, OffersTheLessonsRangeAndRefusesRangesThatCannotRun)
     const std::vector<CurvePoint> curve = TheoryCurve(base, SweptSetting::QueueLength, 1, 4, MeasureKeyed("loss"));
     ASSERT_EQ(curve.size(), 3U);
     EXPECT_EQ(curve.front().x, 2.0);
-    EXPECT_EQ(curve.front().y,
-              ExactTheory("Exponential", "Exponential", QueueSettings{1, 1, 2, 2}).theory->lossProbability);
+    EXPECT_EQ(curve.front().y, ExactTheory(Settings{Distribution::Exponential, Distribution::Exponential, 1, 1, 2, 2})
+                                   .theory->lossProbability);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void SetUpAt(Form& form, Counts from)
     ASSERT_EQ(form.sim.QueueLength, from.places);
 }
 
-SeriesSettings Target(Counts to) { return {"Uniform", "Regular", 0.25, 2.5, to.servers, to.places}; }
+Settings Target(Counts to) { return {Distribution::Uniform, Distribution::Regular, 0.25, 2.5, to.servers, to.places}; }
 
 TEST(ApplySettings, EndsAtTheTargetWhateverTheServersAndPlacesInUse)
 {
@@ -73,15 +73,16 @@ TEST(ApplySettings, EndsAtTheTargetWhateverTheServersAndPlacesInUse)
 
 TEST(ApplySettings, SaysSoWhenTheSettingsCannotBeTaken)
 {
+    constexpr Distribution kExp = Distribution::Exponential;
     struct Case {
         const char* what;
-        SeriesSettings settings;
+        Settings settings;
     };
     const std::vector<Case> cases{
-        {"more servers than places", {"Exponential", "Exponential", 1.0, 1.0, 4, 3}},
-        {"no such distribution", {"Gamma", "Exponential", 1.0, 1.0, 1, 3}},
-        {"too many servers", {"Exponential", "Exponential", 1.0, 1.0, 6, 10}},
-        {"too many places", {"Exponential", "Exponential", 1.0, 1.0, 1, 11}},
+        {"more servers than places", {kExp, kExp, 1.0, 1.0, 4, 3}},
+        {"a rate the box does not take", {kExp, kExp, 0.0, 1.0, 1, 3}},
+        {"too many servers", {kExp, kExp, 1.0, 1.0, 6, 10}},
+        {"too many places", {kExp, kExp, 1.0, 1.0, 1, 11}},
     };
     for (const Case& c : cases) {
         Form form;

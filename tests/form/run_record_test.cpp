@@ -222,7 +222,7 @@ TEST_F(RecordedRun, ALongSeriesIsThinnedToEveryOtherSecondInItsFixedRows)
 
 TEST(TickStep, MattersFromTwoPacketsASecond)
 {
-    SeriesSettings s;
+    Settings s;
     EXPECT_FALSE(TickStepMatters(s));  // 1 and 1
     s.arrivalRate = 20.0;
     s.serviceRate = 5.0;
@@ -243,7 +243,8 @@ TEST(RecordCoverage, TheIntervalsHoldTheLongRunValuesAboutNineteenTimesInTwenty)
 {
     constexpr int kRuns = 100;
     constexpr int kSeconds = 30 + 10 * 32;
-    const QueueTheory truth = MarkovianTheory(QueueSettings{1.0, 1.0, 1, 2}).value();
+    const QueueTheory truth =
+        MarkovianTheory(Settings{Distribution::Exponential, Distribution::Exponential, 1.0, 1.0, 1, 2}).value();
     std::map<std::string_view, int> held;
     int missing = 0;
     for (int run = 0; run < kRuns; ++run) {

@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "seed=18446744073709551615",
                     0},
         AddressCase{"seed=18446744073709551616%", kDefaults, 1},
+        // A bad value leaves its setting as it was, the seed's too.
+        AddressCase{"seed=7&seed=x&servers=2&servers=9",
+                    "arrival=Exponential&service=Exponential&arrival-rate=1&service-rate=1&servers=2&queue-length=3&"
+                    "seed=7",
+                    2},
+        // The batch mode's run options are no settings of the page.
+        AddressCase{"seconds=10&warmup=1&replications=3", kDefaults, 1},
         // Unknown names share one notice; a long value is cut in its notice.
         AddressCase{ManyUnknownNames(), kDefaults, 1},
         AddressCase{"arrival=" + std::string(100'000, 'x') + "&queue-length=2",

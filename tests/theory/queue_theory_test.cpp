@@ -25,12 +25,30 @@ namespace {
 // enough to sum 100,000 probabilities directly with no care at all.
 using Quad = __float128;
 
-QueueSettings Settings(double load, double serviceRate, std::int32_t servers, std::int32_t places)
+// A queue by its rates, servers and places, exponential both ways.
+struct Queue {
+    double arrivalRate = 1.0;
+    double serviceRate = 1.0;
+    std::int32_t servers = 1;
+    std::int32_t places = 1;
+
+    operator Settings() const  // NOLINT(google-explicit-constructor): the theory's settings
+    {
+        Settings settings;
+        settings.arrivalRate = arrivalRate;
+        settings.serviceRate = serviceRate;
+        settings.servers = servers;
+        settings.queueLength = places;
+        return settings;
+    }
+};
+
+Queue AtLoad(double load, double serviceRate, std::int32_t servers, std::int32_t places)
 {
     return {load * serviceRate, serviceRate, servers, places};
 }
 
-QueueTheory Solve(const QueueSettings& settings)
+QueueTheory Solve(const Queue& settings)
 {
     const std::optional<QueueTheory> theory = MarkovianTheory(settings);
     EXPECT_TRUE(theory.has_value());
@@ -66,7 +84,7 @@ TEST_P(ErlangLossTest, NoWaitingRoomGivesErlangB)
 {
     const auto [servers, load] = GetParam();
     constexpr double kServiceRate = 2.0;  // a power of two keeps the load exact
-    const QueueTheory theory = Solve(Settings(load, kServiceRate, servers, servers));
+    const QueueTheory theory = Solve(AtLoad(load, kServiceRate, servers, servers));
     const long double blocking = ErlangB(servers, load);
     EXPECT_LE(RelativeError(theory.lossProbability, blocking), 1e-12);
     EXPECT_LE(RelativeError(theory.meanInSystem, load * (1.0L - blocking)), 1e-12);
@@ -99,7 +117,7 @@ TEST(ErlangLossTableTest, MatchesPublishedValuesToTheirPrecision)
     for (const std::vector<Row>* table : {&lossAtLoad, &loadAtLoss}) {
         for (const Row& row : *table) {
             SCOPED_TRACE(::testing::Message() << row.servers << " servers, load " << row.load);
-            const QueueTheory theory = Solve(Settings(row.load, 1.0, row.servers, row.servers));
+            const QueueTheory theory = Solve(AtLoad(row.load, 1.0, row.servers, row.servers));
             EXPECT_NEAR(theory.lossProbability, row.blocking, std::max(row.tolerance, 1e-15));
         }
     }
@@ -112,7 +130,7 @@ TEST_P(SingleServerTest, MatchesTheClosedForm)
 {
     const auto [rho, places] = GetParam();
     constexpr double kServiceRate = 3.0;
-    const QueueSettings settings{rho * kServiceRate, kServiceRate, 1, places};
+    const Queue settings{rho * kServiceRate, kServiceRate, 1, places};
     const QueueTheory theory = Solve(settings);
 
     // The load exactly as the code under test sees it.
@@ -154,7 +172,7 @@ TEST_P(ErlangDelayTest, ManyPlacesGiveErlangC)
 {
     const auto [servers, load] = GetParam();
     constexpr double kServiceRate = 0.5;
-    const QueueTheory theory = Solve(Settings(load, kServiceRate, servers, 100000));
+    const QueueTheory theory = Solve(AtLoad(load, kServiceRate, servers, 100000));
     const long double blocking = ErlangB(servers, load);
     const long double delayed = servers * blocking / (servers - load * (1.0L - blocking));
     const long double capacity = static_cast<long double>(servers) * kServiceRate;
@@ -171,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, ErlangDelayTest,
 
 // The seven values by the definition: every probability summed one by one
 // in quadruple precision, rescaled only when the terms outgrow the range.
-std::array<Quad, 7> DirectSum(const QueueSettings& settings)
+std::array<Quad, 7> DirectSum(const Queue& settings)
 {
     const Quad arrivalRate = settings.arrivalRate;
     const Quad serviceRate = settings.serviceRate;
@@ -236,7 +254,7 @@ TEST_P(ExtremeSettingsTest, AgreesWithQuadruplePrecisionToTwelveDigits)
     for (const std::int32_t places : {servers, servers + 1, 10 * servers, 100000}) {
         for (const double load : {1e-6, 0.5, 1.0, c, c * (1.0 - 1e-7), c * (1.0 + 1e-7), 3.7 * c, 1e6}) {
             SCOPED_TRACE(::testing::Message() << "places " << places << ", load " << load);
-            const QueueSettings settings = Settings(load, kServiceRate, servers, places);
+            const Queue settings = AtLoad(load, kServiceRate, servers, places);
             const QueueTheory theory = Solve(settings);
             const std::array<Quad, 7> want = DirectSum(settings);
             for (std::size_t i = 0; i < kOutputs.size(); ++i) {
@@ -326,7 +344,7 @@ void ErlangCdfs(int most, long double x, std::vector<long double>& cdf, std::vec
     }
 }
 
-TimeMoments MixtureMoments(const QueueSettings& s)
+TimeMoments MixtureMoments(const Queue& s)
 {
     const long double mu = s.serviceRate;
     const long double lambda = s.arrivalRate;
@@ -409,7 +427,7 @@ TimeMoments MixtureMoments(const QueueSettings& s)
 
 TEST(TimeInSystemSpreadTest, IsTheSpreadOfTheMixtureForEveryQueueTheWindowCanSetUp)
 {
-    std::vector<QueueSettings> queues;
+    std::vector<Queue> queues;
     for (std::int32_t servers = 1; servers <= 5; ++servers) {
         for (std::int32_t places = servers; places <= 10; ++places) {
             for (const auto& [arrivalRate, serviceRate] :
@@ -423,7 +441,7 @@ TEST(TimeInSystemSpreadTest, IsTheSpreadOfTheMixtureForEveryQueueTheWindowCanSet
     queues.push_back({6.9, 1.0, 7, 40});
     queues.push_back({1000.0, 0.001, 2, 4});
     double worst = 0.0;
-    for (const QueueSettings& q : queues) {
+    for (const Queue& q : queues) {
         SCOPED_TRACE(::testing::Message() << q.servers << " servers, " << q.places << " places, rates " << q.arrivalRate
                                           << " and " << q.serviceRate);
         const QueueTheory theory = Solve(q);
@@ -462,8 +480,8 @@ TEST(TimeInSystemSpreadTest, IsTheSpreadOfTheMixtureForEveryQueueTheWindowCanSet
 // theory's mean and spread.
 TEST(TimeInSystemShareTest, HoldsForManyPlaces)
 {
-    for (const QueueSettings& q : {QueueSettings{3.0, 1.0, 2, 1100}, QueueSettings{1.5, 1.0, 1, 900},
-                                   QueueSettings{6.0, 1.0, 5, 2000}, QueueSettings{0.5, 1.0, 1, 900}}) {
+    for (const Queue& q :
+         {Queue{3.0, 1.0, 2, 1100}, Queue{1.5, 1.0, 1, 900}, Queue{6.0, 1.0, 5, 2000}, Queue{0.5, 1.0, 1, 900}}) {
         SCOPED_TRACE(::testing::Message() << q.servers << " servers, " << q.places << " places");
         const QueueTheory theory = Solve(q);
         const double longest = theory.meanTimeInSystem + 40.0 * theory.sdTimeInSystem;
@@ -490,19 +508,24 @@ TEST(TimeInSystemShareTest, HoldsForManyPlaces)
 
 TEST(ExactTheoryTest, OnlyExponentialArrivalsAndServiceHaveAnExactValue)
 {
-    const QueueSettings settings{2.0, 1.0, 2, 5};
-    for (const std::string_view arrivals : kDistributionNames) {
-        for (const std::string_view service : kDistributionNames) {
-            SCOPED_TRACE(std::string(arrivals) + " / " + std::string(service));
-            const TheoryAnswer answer = ExactTheory(arrivals, service, settings);
-            const bool exponential = arrivals == "Exponential" && service == "Exponential";
+    Settings settings = Queue{2.0, 1.0, 2, 5};
+    for (std::size_t a = 0; a < kDistributionNames.size(); ++a) {
+        for (std::size_t b = 0; b < kDistributionNames.size(); ++b) {
+            settings.arrival = static_cast<Distribution>(a);
+            settings.service = static_cast<Distribution>(b);
+            SCOPED_TRACE(KendallNotation(settings));
+            const TheoryAnswer answer = ExactTheory(settings);
+            const bool exponential = a == 0 && b == 0;
             EXPECT_EQ(answer.theory.has_value(), exponential);
             EXPECT_EQ(answer.reason, exponential ? std::string_view{} : kNeedsExponential);
+            EXPECT_EQ(KendallNotation(settings).substr(0, 3), std::string(a == 0   ? "M"
+                                                                          : a == 1 ? "D"
+                                                                                   : "G") +
+                                                                  "/" +
+                                                                  (b == 0   ? "M"
+                                                                   : b == 1 ? "D"
+                                                                            : "G"));
         }
-    }
-    for (const std::string_view unknown : {"", "exponential", "Exponential ", "Gamma"}) {
-        EXPECT_FALSE(ExactTheory(unknown, "Exponential", settings).theory.has_value());
-        EXPECT_FALSE(ExactTheory("Exponential", unknown, settings).theory.has_value());
     }
 }
 
@@ -510,15 +533,15 @@ TEST(ExactTheoryTest, SettingsThatDescribeNoQueueHaveNoValue)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<QueueSettings> invalid{{0.0, 1.0, 1, 1}, {-1.0, 1.0, 1, 1}, {kInf, 1.0, 1, 1}, {kNaN, 1.0, 1, 1},
-                                             {1.0, 0.0, 1, 1}, {1.0, -0.0, 1, 1}, {1.0, kInf, 1, 1}, {1.0, kNaN, 1, 1},
-                                             {1.0, 1.0, 0, 1}, {1.0, 1.0, -1, 3}, {1.0, 1.0, 3, 2},  {1.0, 1.0, 1, 0},
-                                             {1.0, 1.0, 5, -5}};
-    for (const QueueSettings& settings : invalid) {
+    const std::vector<Queue> invalid{{0.0, 1.0, 1, 1}, {-1.0, 1.0, 1, 1}, {kInf, 1.0, 1, 1}, {kNaN, 1.0, 1, 1},
+                                     {1.0, 0.0, 1, 1}, {1.0, -0.0, 1, 1}, {1.0, kInf, 1, 1}, {1.0, kNaN, 1, 1},
+                                     {1.0, 1.0, 0, 1}, {1.0, 1.0, -1, 3}, {1.0, 1.0, 3, 2},  {1.0, 1.0, 1, 0},
+                                     {1.0, 1.0, 5, -5}};
+    for (const Queue& settings : invalid) {
         SCOPED_TRACE(::testing::Message() << settings.arrivalRate << ", " << settings.serviceRate << ", "
                                           << settings.servers << " servers, " << settings.places << " places");
         EXPECT_FALSE(MarkovianTheory(settings).has_value());
-        const TheoryAnswer answer = ExactTheory("Exponential", "Exponential", settings);
+        const TheoryAnswer answer = ExactTheory(settings);
         EXPECT_FALSE(answer.theory.has_value());
         EXPECT_EQ(answer.reason, kSettingsOutOfRange);
     }

@@ -773,7 +773,7 @@ TEST_F(WhatIfTest, SweepDrawsExportsAndSetsTheMainWindowFromAPoint)
     const auto& shown = whatIf.plot().points();
     ASSERT_EQ(shown.size(), 3U);
     for (std::size_t p = 0; p < 3; ++p) {
-        const batch::Settings& at = whatIf.points()[p].settings;
+        const batch::RunSettings& at = whatIf.points()[p].settings;
         EXPECT_EQ(at.arrivalRate, 0.5 * double(p + 1));
         const batch::Summary alone = batch::Summarise(at, batch::RunReplications(at, {1}));
         for (const Measure& m : kMeasures) {

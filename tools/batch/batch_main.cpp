@@ -187,7 +187,7 @@ void WarnOutOfPackets(std::int64_t times)
 
 int RunOnce(const Options& options)
 {
-    const Settings& settings = options.settings;
+    const RunSettings& settings = options.settings;
     const double total = static_cast<double>(settings.seconds) * settings.replications;
     const Summary summary = Summarise(settings, RunWatched(total, [&](RunWatch& watch) {
                                           return RunReplications(settings, Workers{options.jobs}, &watch);

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/intervals.h"
 #include "engine/number_text.h"
+#include "engine/setting_table.h"
 #include "engine/simulation.h"
 #include "engine/translatable.h"
 #include "statistics/batch_means.h"
@@ -18,122 +20,120 @@ namespace waitline::batch {
 
 namespace {
 
-enum class Key : std::uint8_t {
-    Arrival,
-    Service,
-    ArrivalRate,
-    ServiceRate,
-    Servers,
-    QueueLength,
-    Seconds,
-    Seed,
-    Warmup,
-    Replications,
-    Sweep,
-    Jobs,
-    Format,
-    Help,
-    Version
-};
+// The options besides the settings': how to run and what to print.
+enum class Other : std::uint8_t { Sweep, Jobs, Format, Help, Version };
 
-struct OptionName {
-    Key key;
+struct OtherOption {
+    Other key;
     std::string_view name;
     bool takesValue;
 };
 
-constexpr std::array<OptionName, 15> kOptions{{
-    {Key::Arrival, "--arrival", true},
-    {Key::Service, "--service", true},
-    {Key::ArrivalRate, "--arrival-rate", true},
-    {Key::ServiceRate, "--service-rate", true},
-    {Key::Servers, "--servers", true},
-    {Key::QueueLength, "--queue-length", true},
-    {Key::Seconds, "--seconds", true},
-    {Key::Seed, "--seed", true},
-    {Key::Warmup, "--warmup", true},
-    {Key::Replications, "--replications", true},
-    {Key::Sweep, "--sweep", true},
-    {Key::Jobs, "--jobs", true},
-    {Key::Format, "--format", true},
-    {Key::Help, "--help", false},
-    {Key::Version, "--version", false},
+constexpr std::array<OtherOption, 5> kOtherOptions{{
+    {Other::Sweep, "--sweep", true},
+    {Other::Jobs, "--jobs", true},
+    {Other::Format, "--format", true},
+    {Other::Help, "--help", false},
+    {Other::Version, "--version", false},
 }};
 
-// The distributions' names: each in quotes, or, as the help writes them, only
-// those that hold a blank.
-enum class Quote : std::uint8_t { Every, WithBlank };
+// An option: a setting's, named "--" and its row's name, or one of the others.
+struct Option {
+    const SettingRow* setting = nullptr;
+    const OtherOption* other = nullptr;
 
-std::string DistributionList(Quote quote = Quote::Every)
+    bool known() const { return setting != nullptr || other != nullptr; }
+    bool takesValue() const { return setting != nullptr || other->takesValue; }
+};
+
+Option OptionNamed(std::string_view name)
+{
+    if (!name.starts_with("--")) {
+        return {};
+    }
+    const auto other = std::find_if(kOtherOptions.begin(), kOtherOptions.end(),
+                                    [name](const OtherOption& o) { return o.name == name; });
+    return {RowNamed(name.substr(2)), other == kOtherOptions.end() ? nullptr : &*other};
+}
+
+// Names joined as a sentence lists them: "a, b or c", each in quotes, or, as
+// the help writes the distributions, only those that hold a blank.
+enum class Quote : std::uint8_t { Every, WithBlank, None };
+
+template <typename Names>
+std::string Listed(const Names& names, Quote quote)
 {
     std::string list;
-    for (const std::string_view name : kDistributionNames) {
-        if (!list.empty()) {
-            list += name == kDistributionNames.back() ? WAITLINE_TR("waitline-batch", " or ") : ", ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string_view name = names[k];
+        if (k > 0) {
+            list += k + 1 == names.size() ? WAITLINE_TR("waitline-batch", " or ") : ", ";
         }
-        const bool quoted = quote == Quote::Every || name.find(' ') != std::string_view::npos;
+        const bool quoted =
+            quote == Quote::Every || (quote == Quote::WithBlank && name.find(' ') != std::string_view::npos);
         list += quoted ? "'" + std::string(name) + "'" : std::string(name);
     }
     return list;
 }
 
+std::string DistributionList(Quote quote = Quote::Every) { return Listed(kDistributionNames, quote); }
+
 // The settings a sweep may go over: "arrival-rate, ..., or queue-length".
 std::string SweptNames()
 {
-    std::string list;
-    constexpr std::array<SweptSetting, 4> kAll{SweptSetting::ArrivalRate, SweptSetting::ServiceRate,
-                                               SweptSetting::Servers, SweptSetting::QueueLength};
-    for (const SweptSetting setting : kAll) {
-        if (!list.empty()) {
-            list += setting == kAll.back() ? WAITLINE_TR("waitline-batch", " or ") : ", ";
+    std::vector<std::string_view> names;
+    for (const SettingRow& row : kSettingRows) {
+        if ((row.use & kSwept) != 0) {
+            names.push_back(row.name);
         }
-        list += SweptName(setting);
     }
-    return list;
+    return Listed(names, Quote::None);
 }
 
-// The option that sets what a sweep goes over.
-Key KeyOf(SweptSetting setting)
+// The ends of a row's range as the help writes them: "1 to 5".
+std::string RangeEnds(const SettingRange& range)
 {
-    switch (setting) {
-    case SweptSetting::ArrivalRate: return Key::ArrivalRate;
-    case SweptSetting::ServiceRate: return Key::ServiceRate;
-    case SweptSetting::Servers: return Key::Servers;
-    case SweptSetting::QueueLength: return Key::QueueLength;
+    if (range.kind == ValueKind::Number) {
+        return DecimalText(range.lowest) + WAITLINE_TR("waitline-batch", " to ") + DecimalText(range.highest);
     }
-    return Key::ArrivalRate;
+    return std::to_string(range.fewest) + WAITLINE_TR("waitline-batch", " to ") + std::to_string(range.most);
 }
 
-// What each option allows, as the error line and --help say it.
-std::string Allowed(Key key)
+// What a setting's option allows, as the error line says it.
+std::string Allowed(const SettingRow& row)
+{
+    switch (row.range.kind) {
+    case ValueKind::Distribution: return WAITLINE_TR("waitline-batch", "one of ") + DistributionList();
+    case ValueKind::Number:
+        return WAITLINE_TR("waitline-batch", "a number from ") + RangeEnds(row.range) + " (" + std::string(row.unit) +
+               ")";
+    case ValueKind::Whole: break;
+    }
+    // Its highest value is --seconds', which may come later.
+    if (row.id == SettingId::Warmup) {
+        return WAITLINE_TR("waitline-batch", "a whole number of seconds, less than --seconds");
+    }
+    return WAITLINE_TR("waitline-batch", "a whole number from ") + RangeEnds(row.range);
+}
+
+// What the other options allow.
+std::string Allowed(Other key)
 {
     switch (key) {
-    case Key::Arrival:
-    case Key::Service: return WAITLINE_TR("waitline-batch", "one of ") + DistributionList();
-    case Key::ArrivalRate:
-    case Key::ServiceRate:
-        return WAITLINE_TR("waitline-batch", "a number from ") + DecimalText(kLowestRate) +
-               WAITLINE_TR("waitline-batch", " to ") + NumberToText(kRateCeiling) +
-               WAITLINE_TR("waitline-batch", " (packets per second)");
-    case Key::Servers: return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(MaxServers);
-    case Key::QueueLength:
-        return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(MaxQueueLength);
-    case Key::Seconds: return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(kMostSeconds);
-    case Key::Seed:
-        return WAITLINE_TR("waitline-batch", "a whole number from 0 to ") +
-               std::to_string(std::numeric_limits<std::uint64_t>::max());
-    case Key::Warmup: return WAITLINE_TR("waitline-batch", "a whole number of seconds, less than --seconds");
-    case Key::Replications:
-        return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(kMostReplications);
-    case Key::Sweep:
+    case Other::Sweep:
         return WAITLINE_TR("waitline-batch", "NAME=FROM:TO:STEP, NAME one of ") + SweptNames() +
                WAITLINE_TR("waitline-batch", ", FROM at most TO, STEP more than 0");
-    case Key::Jobs: return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(kMostJobs);
-    case Key::Format: return WAITLINE_TR("waitline-batch", "table, csv or json");
-    case Key::Help:
-    case Key::Version: break;
+    case Other::Jobs: return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(kMostJobs);
+    case Other::Format: return WAITLINE_TR("waitline-batch", "table, csv or json");
+    case Other::Help:
+    case Other::Version: break;
     }
     return {};
+}
+
+std::string Allowed(const Option& option)
+{
+    return option.setting != nullptr ? Allowed(*option.setting) : Allowed(option.other->key);
 }
 
 std::optional<std::int64_t> WholeIn(std::string_view text, std::int64_t low, std::int64_t high)
@@ -155,20 +155,19 @@ public:
             const std::string_view argument = arguments_[i];
             const std::size_t equals = argument.find('=');
             const std::string_view name = argument.substr(0, equals);
-            const auto option =
-                std::find_if(kOptions.begin(), kOptions.end(), [name](const OptionName& o) { return o.name == name; });
-            if (!argument.starts_with("--") || option == kOptions.end()) {
+            const Option option = OptionNamed(name);
+            if (!option.known()) {
                 return refuse(argument.starts_with("-")
                                   ? WAITLINE_TR("waitline-batch", "unknown option ") + Quoted(name) + "; " + kSeeHelp
                                   : WAITLINE_TR("waitline-batch", "unexpected argument ") + Quoted(argument) + "; " +
                                         kSeeHelp);
             }
-            if (!option->takesValue) {
+            if (!option.takesValue()) {
                 if (equals != std::string_view::npos) {
                     return refuse(std::string(name) + WAITLINE_TR("waitline-batch", " takes no value"));
                 }
                 result_.action =
-                    option->key == Key::Help ? ParsedOptions::Action::Help : ParsedOptions::Action::Version;
+                    option.other->key == Other::Help ? ParsedOptions::Action::Help : ParsedOptions::Action::Version;
                 return result_;
             }
             std::string_view value;
@@ -177,14 +176,15 @@ public:
             } else if (i + 1 < arguments_.size()) {
                 value = arguments_[++i];
             } else {
-                return refuse(std::string(name) + WAITLINE_TR("waitline-batch", " needs a value: ") +
-                              Allowed(option->key));
+                return refuse(std::string(name) + WAITLINE_TR("waitline-batch", " needs a value: ") + Allowed(option));
             }
-            if (!take(option->key, value)) {
+            const bool taken =
+                option.setting != nullptr ? take(*option.setting, value) : take(option.other->key, value);
+            if (!taken) {
                 return refuse(!sweepError_.empty()
                                   ? sweepError_
-                                  : std::string(name) + WAITLINE_TR("waitline-batch", " must be ") +
-                                        Allowed(option->key) + WAITLINE_TR("waitline-batch", ", not ") + Quoted(value));
+                                  : std::string(name) + WAITLINE_TR("waitline-batch", " must be ") + Allowed(option) +
+                                        WAITLINE_TR("waitline-batch", ", not ") + Quoted(value));
             }
         }
         return check();
@@ -200,42 +200,35 @@ private:
         return result_;
     }
 
-    bool take(Key key, std::string_view value)
+    // A setting's value, read and checked as its row reads it.
+    bool take(const SettingRow& row, std::string_view value)
     {
-        Options& o = result_.options;
-        Settings& s = o.settings;
-        switch (key) {
-        case Key::Arrival:
-        case Key::Service: {
-            (key == Key::Arrival ? s.arrival : s.service) = value;
-            return DistributionNamed(value).has_value();
-        }
-        case Key::ArrivalRate:
-        case Key::ServiceRate: {
-            // Read as the demo reads a typed rate.
-            const std::optional<double> rate = StrictNumber(value);
-            if (!rate || !(*rate >= kLowestRate && *rate <= kHighestRate)) {
-                return false;
-            }
-            (key == Key::ArrivalRate ? s.arrivalRate : s.serviceRate) = *rate;
-            return true;
-        }
-        case Key::Servers: return takeWhole(value, 1, MaxServers, s.servers);
-        case Key::QueueLength: return takeWhole(value, 1, MaxQueueLength, s.queueLength);
-        case Key::Seconds: return takeWhole(value, 1, kMostSeconds, s.seconds);
-        case Key::Seed: {
-            const std::optional<std::uint64_t> seed = DigitsNumber(value);
-            s.seed = seed.value_or(0);
-            return seed.has_value();
-        }
-        case Key::Warmup:
+        RunSettings& s = result_.options.settings;
+        if (row.id == SettingId::Warmup) {
             warmupGiven_ = true;
             warmupText_ = value;
-            return takeWhole(value, 0, kMostSeconds - 1, s.warmup);
-        case Key::Replications: return takeWhole(value, 1, kMostReplications, s.replications);
-        case Key::Jobs: return takeWhole(value, 1, kMostJobs, o.jobs);
-        case Key::Sweep: return takeSweep(value);
-        case Key::Format:
+        }
+        const std::optional<SettingValue> read = ReadSetting(row, value);
+        if (!read || Assign(s, row.id, *read)) {
+            return read.has_value();
+        }
+        switch (row.id) {
+        case SettingId::Seconds: s.seconds = static_cast<std::int64_t>(read->whole); break;
+        case SettingId::Seed: s.seed = read->whole; break;
+        case SettingId::Warmup: s.warmup = static_cast<std::int64_t>(read->whole); break;
+        case SettingId::Replications: s.replications = static_cast<int>(read->whole); break;
+        default: break;
+        }
+        return true;
+    }
+
+    bool take(Other key, std::string_view value)
+    {
+        Options& o = result_.options;
+        switch (key) {
+        case Other::Jobs: return takeWhole(value, 1, kMostJobs, o.jobs);
+        case Other::Sweep: return takeSweep(value);
+        case Other::Format:
             if (value == "table") {
                 o.format = Format::Table;
             } else if (value == "csv") {
@@ -246,8 +239,8 @@ private:
                 return false;
             }
             return true;
-        case Key::Help:
-        case Key::Version: break;
+        case Other::Help:
+        case Other::Version: break;
         }
         return false;
     }
@@ -297,9 +290,9 @@ private:
         // Each value is read as the option itself would read it; the swept
         // setting's own option, given or not, does not count at the points.
         SweepAxis axis{*setting, {}};
-        const Settings given = o.settings;
+        const RunSettings given = o.settings;
         for (const std::string& value : range.texts) {
-            const bool allowed = take(KeyOf(*setting), value);
+            const bool allowed = take(RowOf(SettingOf(*setting)), value);
             const double read = SweptValue(o.settings, *setting);
             o.settings = given;
             if (!allowed) {
@@ -320,7 +313,7 @@ private:
     {
         return sweep + WAITLINE_TR("waitline-batch", " reaches ") + std::string(value) +
                WAITLINE_TR("waitline-batch", ", but --") + std::string(SweptName(setting)) +
-               WAITLINE_TR("waitline-batch", " must be ") + Allowed(KeyOf(setting));
+               WAITLINE_TR("waitline-batch", " must be ") + Allowed(RowOf(SettingOf(setting)));
     }
 
     static std::string sameNumberError(const std::string& sweep, std::string_view before, std::string_view value)
@@ -350,7 +343,7 @@ private:
     ParsedOptions check()
     {
         Options& o = result_.options;
-        Settings& s = o.settings;
+        RunSettings& s = o.settings;
         std::size_t points = 1;
         for (const SweepAxis& axis : o.sweeps) {
             points *= axis.values.size();
@@ -362,7 +355,7 @@ private:
                           NumberToText(static_cast<std::int64_t>(kMostSweepPoints)));
         }
         for (const SweepPoint& point : GridPoints(s, o.sweeps)) {
-            const Settings& at = point.settings;
+            const RunSettings& at = point.settings;
             if (at.servers > at.queueLength) {
                 return refuse("--servers (" + NumberToText(at.servers) +
                               WAITLINE_TR("waitline-batch", ") must not be more than --queue-length (") +
@@ -433,14 +426,37 @@ std::string OptionHelp(std::string_view nameAndValue, const std::string& what)
     return Wrapped(lead + std::string(kHelpIndent - lead.size(), ' '), what);
 }
 
+// The default as the help writes it: "Exponential", "0.5", "3600".
+std::string DefaultText(const SettingRow& row)
+{
+    const double value = row.byDefault.value_or(0.0);
+    switch (row.range.kind) {
+    case ValueKind::Distribution: return std::string(DistributionName(static_cast<Distribution>(value)));
+    case ValueKind::Number: return DecimalText(value);
+    case ValueKind::Whole: break;
+    }
+    return std::to_string(static_cast<std::uint64_t>(value));
+}
+
+// A setting's line of help: its row's, with the range for %1 and the
+// default for %2.
+std::string SettingHelp(const SettingRow& row)
+{
+    const std::string ends =
+        row.range.kind == ValueKind::Distribution ? DistributionList(Quote::WithBlank) : RangeEnds(row.range);
+    std::string help = row.help;
+    for (const auto& [mark, value] : {std::pair{std::string_view("%1"), ends}, {"%2", DefaultText(row)}}) {
+        if (const std::size_t at = help.find(mark); at != std::string::npos) {
+            help.replace(at, mark.size(), value);
+        }
+    }
+    return OptionHelp("--" + std::string(row.name) + " " + std::string(row.valueName), help);
+}
+
 }  // namespace
 
 std::string UsageText()
 {
-    const Settings d;
-    const std::string rates =
-        DecimalText(kLowestRate) + WAITLINE_TR("waitline-batch", " to ") + NumberToText(kRateCeiling);
-    const std::string byDefault = WAITLINE_TR("waitline-batch", " (default ");
     std::string text;
     text += WAITLINE_TR("waitline-batch", "Usage: ") + std::string(kCommand) + " [OPTION]...\n";
     text += WAITLINE_TR("waitline-batch", "Runs the ") + std::string(WAITLINE_NAME) +
@@ -448,31 +464,9 @@ std::string UsageText()
                         " demo without a window, as fast as the machine allows, and\n"
                         "prints its statistics with 95 % confidence intervals and the textbook values.\n");
     text += "\n";
-    text += OptionHelp("--arrival NAME", WAITLINE_TR("waitline-batch", "times between arrivals: ") +
-                                             DistributionList(Quote::WithBlank) + byDefault + d.arrival + ")");
-    text += OptionHelp("--service NAME",
-                       WAITLINE_TR("waitline-batch", "service times, the same names") + byDefault + d.service + ")");
-    text += OptionHelp("--arrival-rate R", WAITLINE_TR("waitline-batch", "arrivals per second, ") + rates + byDefault +
-                                               DecimalText(d.arrivalRate) + ")");
-    text += OptionHelp("--service-rate R", WAITLINE_TR("waitline-batch", "services per second at each server, ") +
-                                               rates + byDefault + DecimalText(d.serviceRate) + ")");
-    text += OptionHelp("--servers C", WAITLINE_TR("waitline-batch", "servers, 1 to ") + NumberToText(MaxServers) +
-                                          WAITLINE_TR("waitline-batch", ", at most the queue length") + byDefault +
-                                          NumberToText(d.servers) + ")");
-    text += OptionHelp("--queue-length K", WAITLINE_TR("waitline-batch", "places, those being served included, 1 to ") +
-                                               NumberToText(MaxQueueLength) + byDefault + NumberToText(d.queueLength) +
-                                               ")");
-    text += OptionHelp("--seconds S", WAITLINE_TR("waitline-batch", "simulated seconds after Go") + byDefault +
-                                          NumberToText(d.seconds) + ")");
-    text += OptionHelp("--seed N", WAITLINE_TR("waitline-batch", "seed of the random sequence, as the scenario "
-                                                                 "runner's `seed N`") +
-                                       byDefault + std::to_string(d.seed) +
-                                       WAITLINE_TR("waitline-batch", "); replication i uses N + i"));
-    text += OptionHelp("--warmup S", WAITLINE_TR("waitline-batch", "seconds at the start left out of the intervals, "
-                                                                   "fewer than --seconds (default a tenth of "
-                                                                   "--seconds)"));
-    text += OptionHelp("--replications N", WAITLINE_TR("waitline-batch", "independent runs, on every core") +
-                                               byDefault + NumberToText(d.replications) + ")");
+    for (const SettingRow& row : kSettingRows) {
+        text += SettingHelp(row);
+    }
     text += OptionHelp("--sweep NAME=FROM:TO:STEP",
                        WAITLINE_TR("waitline-batch", "run at each value of ") + SweptNames() +
                            WAITLINE_TR("waitline-batch", " from FROM to TO in steps of STEP, at most ") +

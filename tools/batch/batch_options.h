@@ -13,15 +13,12 @@ namespace waitline::batch {
 
 enum class Format : std::uint8_t { Table, Csv, Json };
 
-// The demo's limits, as its boxes keep them.
-inline constexpr double kHighestRate = kRateCeiling;      // the window's check puts faster typed rates back
-inline constexpr std::int64_t kMostSeconds = 20'000'000;  // the tick counter stops a little beyond
-inline constexpr int kMostReplications = 10'000;
+// The limits of what the settings' table does not hold: how to run.
 inline constexpr int kMostJobs = 1024;
 inline constexpr std::size_t kMostSweeps = 2;
 
 struct Options {
-    Settings settings;
+    RunSettings settings;
     Format format = Format::Table;
     std::vector<SweepAxis> sweeps;  // none: one run; two: a grid, the first outermost
     unsigned jobs = 0;              // worker threads; 0: one per usable core

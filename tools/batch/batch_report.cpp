@@ -50,10 +50,7 @@ std::string Padded(std::string text, std::size_t width, bool right = false)
     return text;
 }
 
-std::vector<std::string> Warnings(const Settings& settings)
-{
-    return IntervalWarnings(settings.arrival, settings.arrivalRate, settings.service, settings.serviceRate);
-}
+std::vector<std::string> Warnings(const RunSettings& settings) { return IntervalWarnings(settings); }
 
 constexpr std::size_t kValueWidth = 10;
 constexpr std::size_t kIntervalWidth = 24;
@@ -82,15 +79,15 @@ std::string Figures(const Summary& summary, const Measure& m)
 
 }  // namespace
 
-std::string TableReport(const Settings& settings, const Summary& summary)
+std::string TableReport(const RunSettings& settings, const Summary& summary)
 {
     const DemoStatistics& s = summary.simulated;
     std::string text;
     text +=
-        settings.arrival + WAITLINE_TR("waitline-batch", " arrivals at ") + RateText(settings.arrivalRate) +
-        WAITLINE_TR("waitline-batch", " per second, ") + settings.service +
-        WAITLINE_TR("waitline-batch", " service at ") + RateText(settings.serviceRate) +
-        WAITLINE_TR("waitline-batch", " per second, ") +
+        std::string(DistributionName(settings.arrival)) + WAITLINE_TR("waitline-batch", " arrivals at ") +
+        RateText(settings.arrivalRate) + WAITLINE_TR("waitline-batch", " per second, ") +
+        std::string(DistributionName(settings.service)) + WAITLINE_TR("waitline-batch", " service at ") +
+        RateText(settings.serviceRate) + WAITLINE_TR("waitline-batch", " per second, ") +
         Plural(settings.servers, WAITLINE_TR("waitline-batch", "server"), WAITLINE_TR("waitline-batch", "servers")) +
         ", " +
         Plural(settings.queueLength, WAITLINE_TR("waitline-batch", "place"), WAITLINE_TR("waitline-batch", "places")) +
@@ -133,15 +130,15 @@ std::string TableReport(const Settings& settings, const Summary& summary)
 namespace {
 
 // The settings, but for those a sweep sets at each point.
-void WriteSettings(JsonWriter& json, const Settings& settings, std::span<const SweepAxis> sweeps = {})
+void WriteSettings(JsonWriter& json, const RunSettings& settings, std::span<const SweepAxis> sweeps = {})
 {
     const auto swept = [&](SweptSetting setting) {
         return std::any_of(sweeps.begin(), sweeps.end(), [&](const SweepAxis& a) { return a.setting == setting; });
     };
     json.key("settings");
     json.beginObject();
-    json.member("arrival", settings.arrival);
-    json.member("service", settings.service);
+    json.member("arrival", DistributionName(settings.arrival));
+    json.member("service", DistributionName(settings.service));
     if (!swept(SweptSetting::ArrivalRate)) {
         json.member("arrival_rate", settings.arrivalRate);
     }
@@ -162,7 +159,7 @@ void WriteSettings(JsonWriter& json, const Settings& settings, std::span<const S
 }
 
 // "simulated", "ci95", "theory" and "warnings": what one run measured.
-void WriteResults(JsonWriter& json, const Settings& settings, const Summary& summary)
+void WriteResults(JsonWriter& json, const RunSettings& settings, const Summary& summary)
 {
     const DemoStatistics& s = summary.simulated;
     json.key("simulated");
@@ -214,7 +211,7 @@ void WriteResults(JsonWriter& json, const Settings& settings, const Summary& sum
 
 }  // namespace
 
-std::string JsonReport(const Settings& settings, const Summary& summary)
+std::string JsonReport(const RunSettings& settings, const Summary& summary)
 {
     JsonWriter json;
     json.beginObject();
@@ -224,7 +221,7 @@ std::string JsonReport(const Settings& settings, const Summary& summary)
     return json.text() + "\n";
 }
 
-std::string Report(Format format, const Settings& settings, const Summary& summary)
+std::string Report(Format format, const RunSettings& settings, const Summary& summary)
 {
     switch (format) {
     case Format::Table: return TableReport(settings, summary);
@@ -238,10 +235,10 @@ namespace {
 
 std::string SweepTable(const Options& options, std::span<const SweepPoint> points, std::span<const Summary> summaries)
 {
-    const Settings& given = options.settings;
+    const RunSettings& given = options.settings;
     std::string text;
-    text += given.arrival + WAITLINE_TR("waitline-batch", " arrivals, ") + given.service +
-            WAITLINE_TR("waitline-batch", " service");
+    text += std::string(DistributionName(given.arrival)) + WAITLINE_TR("waitline-batch", " arrivals, ") +
+            std::string(DistributionName(given.service)) + WAITLINE_TR("waitline-batch", " service");
     for (const SweepAxis& axis : options.sweeps) {
         text += WAITLINE_TR("waitline-batch", "; ") + std::string(SweptName(axis.setting)) +
                 WAITLINE_TR("waitline-batch", " from ") + DecimalText(axis.values.front()) +

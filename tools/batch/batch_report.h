@@ -12,12 +12,12 @@ namespace waitline::batch {
 
 // A table for people: each measure's simulated value, its 95 % interval and
 // the textbook value, then the counts.
-std::string TableReport(const Settings& settings, const Summary& summary);
+std::string TableReport(const RunSettings& settings, const Summary& summary);
 
 // One JSON object on one line: "settings", "simulated", "ci95", "theory".
-std::string JsonReport(const Settings& settings, const Summary& summary);
+std::string JsonReport(const RunSettings& settings, const Summary& summary);
 
-std::string Report(Format format, const Settings& settings, const Summary& summary);
+std::string Report(Format format, const RunSettings& settings, const Summary& summary);
 
 // A sweep's report, its points in order with their summaries:
 //   table: for each measure, a row per point with the simulated value, the

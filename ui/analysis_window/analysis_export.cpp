@@ -44,12 +44,12 @@ QByteArray ColumnName(const MeasureColumn& column)
 // program, the series' settings and what each measure's column is.
 void AppendPreamble(QByteArray& out, const RunRecord& record)
 {
-    const SeriesSettings& s = record.settings();
+    const Settings& s = record.settings();
     out.append("# " WAITLINE_NAME " " WAITLINE_VERSION
                ": the analysis window's series, a row each simulated second, the last "
                "at the moment of the export\n");
     out.append("# settings: ");
-    out.append(KendallNotation(s.arrival, s.service, s.servers, s.queueLength).c_str());
+    out.append(KendallNotation(s).c_str());
     out.append(", ");
     out.append(SeriesSettingsText(s).toUtf8());
     out.append('\n');
@@ -130,12 +130,12 @@ QString CountText(int count, const char* one, const char* many)
 
 }  // namespace
 
-QString SeriesSettingsText(const SeriesSettings& settings)
+QString SeriesSettingsText(const Settings& settings)
 {
     return QStringLiteral("%1 arrivals at %2 /s, %3 service at %4 /s, %5, %6")
-        .arg(DistributionText(settings.arrival), RateText(settings.arrivalRate), DistributionText(settings.service),
-             RateText(settings.serviceRate), CountText(settings.servers, "server", "servers"),
-             CountText(settings.queueLength, "place", "places"));
+        .arg(DistributionText(DistributionName(settings.arrival)), RateText(settings.arrivalRate),
+             DistributionText(DistributionName(settings.service)), RateText(settings.serviceRate),
+             CountText(settings.servers, "server", "servers"), CountText(settings.queueLength, "place", "places"));
 }
 
 QString SeriesCsv(const RunRecord& record, const Simulation& sim)
@@ -143,11 +143,10 @@ QString SeriesCsv(const RunRecord& record, const Simulation& sim)
     return QString::fromUtf8(SeriesCsvBytes(record, sim));
 }
 
-QImage WithSettingsLine(const QImage& picture, const SeriesSettings& settings)
+QImage WithSettingsLine(const QImage& picture, const Settings& settings)
 {
-    return WithTextLine(picture, QString::fromStdString(KendallNotation(settings.arrival, settings.service,
-                                                                        settings.servers, settings.queueLength)) +
-                                     QStringLiteral(", ") + SeriesSettingsText(settings));
+    return WithTextLine(picture, QString::fromStdString(KendallNotation(settings)) + QStringLiteral(", ") +
+                                     SeriesSettingsText(settings));
 }
 
 QImage WithTextLine(const QImage& picture, const QString& line)

@@ -9,16 +9,16 @@ namespace waitline {
 
 class RunRecord;
 struct Simulation;
-struct SeriesSettings;
+struct Settings;
 
 // The series' settings in words: "Exponential arrivals at 1 /s, Exponential
 // service at 1 /s, 1 server, 3 places".
-QString SeriesSettingsText(const SeriesSettings& settings);
+QString SeriesSettingsText(const Settings& settings);
 
 // The picture with a line above it naming the queue and its settings, also
 // kept in the image's description, so that an exported chart says what it
 // shows.
-QImage WithSettingsLine(const QImage& picture, const SeriesSettings& settings);
+QImage WithSettingsLine(const QImage& picture, const Settings& settings);
 // The same with any line.
 QImage WithTextLine(const QImage& picture, const QString& line);
 

@@ -268,8 +268,7 @@ void AnalysisPlots::buildHistogramChart(QChart* chart)
     AddSeries(chart, histogramTheory_, histogramAxes_.x, histogramAxes_.y);
 }
 
-void AnalysisPlots::showRecord(const RunRecord& record, const std::optional<QueueTheory>& theory,
-                               const QueueSettings& queue)
+void AnalysisPlots::showRecord(const RunRecord& record, const std::optional<QueueTheory>& theory, const Settings& queue)
 {
     showMeanTime(record, theory ? std::optional<double>(theory->meanTimeInSystem) : std::nullopt);
     showDepth(record);
@@ -345,7 +344,7 @@ void AnalysisPlots::showDepth(const RunRecord& record)
            {0.0, highest + 0.5}, 1.0);
 }
 
-void AnalysisPlots::showHistogram(const RunRecord& record, const QueueSettings* theoryQueue)
+void AnalysisPlots::showHistogram(const RunRecord& record, const Settings* theoryQueue)
 {
     const HistogramView view = ViewOfHistogram(record.histogram(), kHistogramBins);
     const double width = view.binSeconds;

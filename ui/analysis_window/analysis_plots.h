@@ -13,7 +13,7 @@ class QValueAxis;
 namespace waitline {
 
 class RunRecord;
-struct QueueSettings;
+struct Settings;
 struct QueueTheory;
 
 // The analysis window's three charts: the running mean time in the system
@@ -36,7 +36,7 @@ public:
     // `theory` holds the textbook's values for `queue`, when there are any;
     // they, and the distribution of the time in the system, are drawn beside
     // the record's.
-    void showRecord(const RunRecord& record, const std::optional<QueueTheory>& theory, const QueueSettings& queue);
+    void showRecord(const RunRecord& record, const std::optional<QueueTheory>& theory, const Settings& queue);
 
     const QLineSeries& meanTimeLine() const { return *meanTime_; }
     const QAreaSeries& meanTimeBand() const { return *band_; }
@@ -59,7 +59,7 @@ private:
     void buildHistogramChart(QChart* chart);
     void showMeanTime(const RunRecord& record, std::optional<double> theoryTime);
     void showDepth(const RunRecord& record);
-    void showHistogram(const RunRecord& record, const QueueSettings* theoryQueue);
+    void showHistogram(const RunRecord& record, const Settings* theoryQueue);
 
     QLineSeries* meanTime_ = nullptr;
     QLineSeries* bandLow_ = nullptr;

@@ -129,13 +129,11 @@ QString CaptionsText()
         .arg(parts.join(QStringLiteral(", ")), last);
 }
 
-QString QueueText(const SeriesSettings& settings)
+QString QueueText(const Settings& settings)
 {
-    const QString kendall = QString::fromStdString(
-        KendallNotation(settings.arrival, settings.service, settings.servers, settings.queueLength));
-    const double offered = settings.arrivalRate / (settings.servers * settings.serviceRate);
+    const QString kendall = QString::fromStdString(KendallNotation(settings));
     return QCoreApplication::translate("AnalysisWindow", "%1 queue; offered load \u03bb/(c\u03bc) = %2")
-        .arg(kendall, QString::number(offered, 'f', 3));
+        .arg(kendall, QString::number(OfferedLoad(settings), 'f', 3));
 }
 
 // Little's law holds over a series long enough that the packets in the
@@ -336,16 +334,15 @@ void AnalysisWindow::refresh()
 
 void AnalysisWindow::showSeriesSettings()
 {
-    const SeriesSettings& settings = record_.settings();
+    const Settings& settings = record_.settings();
     settingsLine_->setText(SeriesSettingsText(settings));
-    queue_ = QueueSettings{settings.arrivalRate, settings.serviceRate, settings.servers, settings.queueLength};
-    theory_ = ExactTheory(settings.arrival, settings.service, queue_);
+    queue_ = settings;
+    theory_ = ExactTheory(settings);
     reasonLine_->setText(Translated("Theory", theory_.reason));
     reasonLine_->setHidden(theory_.theory.has_value());
     queueLine_->setText(QueueText(settings));
     QStringList warnings;
-    for (const std::string& warning :
-         IntervalWarnings(settings.arrival, settings.arrivalRate, settings.service, settings.serviceRate)) {
+    for (const std::string& warning : IntervalWarnings(settings)) {
         warnings << QString::fromStdString(warning);
     }
     warningsLine_->setText(warnings.join(QLatin1Char(' ')));

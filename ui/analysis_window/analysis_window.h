@@ -51,7 +51,7 @@ public:
 Q_SIGNALS:
     // A point of a "What if" sweep was clicked: the main window should take
     // its settings.
-    void settingsChosen(const waitline::SeriesSettings& settings);
+    void settingsChosen(const waitline::Settings& settings);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,7 +73,7 @@ private:
     RunRecord record_;
     std::uint64_t seriesShown_ = 0;
     double elapsedShown_ = -1.0;
-    QueueSettings queue_;
+    Settings queue_;
     TheoryAnswer theory_;
 
     QLabel* settingsLine_ = nullptr;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/setting_table.h"
 #include "runs/run_csv.h"
 #include "runs/usable_cores.h"
 #include "statistics/measures.h"
@@ -35,23 +36,13 @@ namespace {
 using batch::SweptSetting;
 
 constexpr int kPollMs = 100;
-constexpr int kMostSeconds = 1'000'000;
-constexpr int kMostReplications = 100;
+// Below the batch mode's limits: a sweep beside the animation is for a lesson.
+constexpr int kMostSecondsAPoint = 1'000'000;
+constexpr int kMostReplicationsAPoint = 100;
 
-struct SettingRow {
-    SweptSetting setting;
-    const char* name;  // as the axis names it
-};
-
-constexpr std::array<SettingRow, 4> kSettings{{
-    {SweptSetting::ArrivalRate, QT_TRANSLATE_NOOP("WhatIf", "arrival rate \u03bb (per second)")},
-    {SweptSetting::ServiceRate, QT_TRANSLATE_NOOP("WhatIf", "service rate \u03bc (per second, each server)")},
-    {SweptSetting::Servers, QT_TRANSLATE_NOOP("WhatIf", "servers c")},
-    {SweptSetting::QueueLength, QT_TRANSLATE_NOOP("WhatIf", "places K")},
-}};
-
-// A setting's name, as the axis and the list name it.
-QString SettingName(std::size_t index) { return QCoreApplication::translate("WhatIf", kSettings.at(index).name); }
+// A swept setting's caption in the table of the settings, as the axis and the
+// list name it.
+QString SettingName(SweptSetting setting) { return Translated("Settings", RowOf(batch::SettingOf(setting)).caption); }
 
 QString PointCount(std::size_t count)
 {
@@ -112,20 +103,20 @@ void WhatIfPanel::buildWidgets()
 {
     settingBox_ = new QComboBox(this);
     settingBox_->setObjectName(QStringLiteral("sweptSetting"));
-    for (const SettingRow& row : kSettings) {
-        settingBox_->addItem(QCoreApplication::translate("WhatIf", row.name));
+    for (const SweptSetting setting : batch::kSweptSettings) {
+        settingBox_->addItem(SettingName(setting));
     }
     fromBox_ = NewRangeBox(QStringLiteral("sweepFrom"), this);
     toBox_ = NewRangeBox(QStringLiteral("sweepTo"), this);
     stepBox_ = NewRangeBox(QStringLiteral("sweepStep"), this);
     secondsBox_ = new QSpinBox(this);
     secondsBox_->setObjectName(QStringLiteral("sweepSeconds"));
-    secondsBox_->setRange(10, kMostSeconds);
-    secondsBox_->setValue(3600);
+    secondsBox_->setRange(10, kMostSecondsAPoint);
+    secondsBox_->setValue(static_cast<int>(DefaultOf(SettingId::Seconds)));
     ReadNumbersAlike(secondsBox_);
     replicationsBox_ = new QSpinBox(this);
     replicationsBox_->setObjectName(QStringLiteral("sweepReplications"));
-    replicationsBox_->setRange(1, kMostReplications);
+    replicationsBox_->setRange(1, kMostReplicationsAPoint);
     replicationsBox_->setValue(4);
     ReadNumbersAlike(replicationsBox_);
     measureBox_ = new QComboBox(this);
@@ -186,7 +177,7 @@ void WhatIfPanel::buildWidgets()
     connect(exportButton_, &QPushButton::clicked, this, &WhatIfPanel::chooseExportFile);
     connect(plot_, &WhatIfPlot::pointClicked, this, [this](int index) {
         const batch::SweepPoint& point = points_.at(static_cast<std::size_t>(index));
-        const SeriesSettings chosen = batch::SettingsAt(base_, setting_, point.at.front());
+        const Settings chosen = batch::SettingsAt(base_, setting_, point.at.front());
         Q_EMIT settingsChosen(chosen);
         // The main window may refuse, or be busy: the status says what it took.
         status_->setText(SettingsInUse(form_.sim) == chosen
@@ -197,7 +188,7 @@ void WhatIfPanel::buildWidgets()
 
 SweptSetting WhatIfPanel::chosenSetting() const
 {
-    return kSettings.at(static_cast<std::size_t>(std::max(settingBox_->currentIndex(), 0))).setting;
+    return batch::kSweptSettings.at(static_cast<std::size_t>(std::max(settingBox_->currentIndex(), 0)));
 }
 
 batch::SweepRange WhatIfPanel::chosenRange() const { return {fromBox_->value(), toBox_->value(), stepBox_->value()}; }
@@ -236,7 +227,8 @@ bool WhatIfPanel::run()
         return false;
     }
     const SweptSetting setting = chosenSetting();
-    batch::Settings base = batch::WhatIfBase(SettingsInUse(form_.sim), secondsBox_->value(), replicationsBox_->value());
+    batch::RunSettings base =
+        batch::WhatIfBase(SettingsInUse(form_.sim), secondsBox_->value(), replicationsBox_->value());
     const std::string problem = batch::RangeProblem(base, setting, chosenRange());
     if (!problem.empty()) {
         status_->setText(QString::fromStdString(problem));
@@ -244,7 +236,7 @@ bool WhatIfPanel::run()
     }
     const batch::SweepRange range = chosenRange();
     const std::vector<batch::SweepAxis> axes{{setting, batch::SweepValues(range.from, range.to, range.step)}};
-    runningBase_ = std::move(base);
+    runningBase_ = base;
     runningSetting_ = setting;
     runningPoints_ = batch::GridPoints(runningBase_, axes);
     secondsToRun_ = static_cast<double>(runningBase_.seconds) * runningBase_.replications *
@@ -333,7 +325,7 @@ void WhatIfPanel::showResults()
         yTitle += QStringLiteral(" (") + ToQString(measure.unit) + QStringLiteral(")");
     }
     plot_->showSweep(
-        SettingName(static_cast<std::size_t>(setting_)), yTitle, std::move(shown),
+        SettingName(setting_), yTitle, std::move(shown),
         batch::TheoryCurve(base_, setting_, points_.front().at.front(), points_.back().at.front(), measure),
         markerShown_);
 }
@@ -341,7 +333,9 @@ void WhatIfPanel::showResults()
 QString WhatIfPanel::sweepLine() const
 {
     // The other settings, short: the swept one's own value would mislead.
-    QStringList others{tr("%1 arrivals, %2 service").arg(ToQString(base_.arrival), ToQString(base_.service))};
+    QStringList others{
+        tr("%1 arrivals, %2 service")
+            .arg(ToQString(DistributionName(base_.arrival)), ToQString(DistributionName(base_.service)))};
     const std::array<std::pair<SweptSetting, QString>, 4> fixed{{
         {SweptSetting::ArrivalRate, QStringLiteral("\u03bb = %1 /s")},
         {SweptSetting::ServiceRate, QStringLiteral("\u03bc = %1 /s")},
@@ -354,7 +348,7 @@ QString WhatIfPanel::sweepLine() const
         }
     }
     return tr("%1 from %2 to %3: %4 of %5 s \u00d7 %6; %7")
-        .arg(SettingName(static_cast<std::size_t>(setting_)), QString::number(points_.front().at.front()),
+        .arg(SettingName(setting_), QString::number(points_.front().at.front()),
              QString::number(points_.back().at.front()), PointCount(points_.size()), QString::number(base_.seconds),
              QString::number(base_.replications), others.join(QStringLiteral(", ")));
 }

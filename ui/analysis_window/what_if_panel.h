@@ -60,7 +60,7 @@ public:
     const WhatIfPlot& plot() const { return *plot_; }
 
 Q_SIGNALS:
-    void settingsChosen(const waitline::SeriesSettings& settings);
+    void settingsChosen(const waitline::Settings& settings);
 
 protected:
     // The range is offered again for the main window's settings, when they
@@ -98,17 +98,17 @@ private:
     std::unique_ptr<batch::RunWatch> watch_;
     std::future<std::optional<std::vector<batch::Summary>>> sweep_;
     double secondsToRun_ = 0.0;
-    batch::Settings runningBase_;
+    batch::RunSettings runningBase_;
     batch::SweptSetting runningSetting_ = batch::SweptSetting::ArrivalRate;
     std::vector<batch::SweepPoint> runningPoints_;
 
     // The last finished sweep.
-    batch::Settings base_;
+    batch::RunSettings base_;
     batch::SweptSetting setting_ = batch::SweptSetting::ArrivalRate;
     std::vector<batch::SweepPoint> points_;
     std::vector<batch::Summary> summaries_;
     std::optional<double> markerShown_;
-    SeriesSettings offeredFor_;
+    Settings offeredFor_;
 };
 
 }  // namespace waitline

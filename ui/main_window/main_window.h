@@ -75,7 +75,7 @@ private:
     // A point of a "What if" sweep: the demo stops, if it runs, and the boxes
     // take the point's settings as a user would set them. False when another
     // handler is running or a box refused a setting.
-    bool takeSettings(const SeriesSettings& settings);
+    bool takeSettings(const Settings& settings);
     // Runs the ticks one move timer event owes at the current speed. Returns
     // whether any ran.
     bool runMoveTicks();

@@ -89,7 +89,7 @@ void MainWindow::showAnalysis()
     if (!analysis_) {
         analysis_ = std::make_unique<AnalysisWindow>(form_, this);
         connect(analysis_.get(), &AnalysisWindow::settingsChosen, this,
-                [this](const SeriesSettings& settings) { takeSettings(settings); });
+                [this](const Settings& settings) { takeSettings(settings); });
     }
     analysis_->show();
     analysis_->raise();
@@ -131,7 +131,7 @@ bool MainWindow::stepOnce()
     return stepped;
 }
 
-bool MainWindow::takeSettings(const SeriesSettings& settings)
+bool MainWindow::takeSettings(const Settings& settings)
 {
     // Stopped first, so that the new settings wait for Go.
     bool applied = false;
