@@ -85,8 +85,6 @@ function fitToPage() {
   const ratio = devicePixelRatio || 1;
   canvas.width = Math.round(width * scale * ratio);
   canvas.height = Math.round(height * scale * ratio);
-  canvas.style.width = `${canvas.width / ratio}px`;
-  canvas.style.height = `${canvas.height / ratio}px`;
   picture.forget();
   showFrame();
 }
