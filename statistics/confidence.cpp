@@ -45,13 +45,15 @@ double StudentT975(std::int64_t degreesOfFreedom)
 
 namespace {
 
+// A ratio of long-run means, such as the seconds spent in the system per
+// packet served, from independent pairs (one per batch or replication): the
+// centre is the ratio of the sums, so that a stretch weighs by its
+// denominator, and the spread comes from each pair's departure from that
+// ratio. With equal denominators this is the usual interval for a mean.
 struct RatioEstimate {
     double ratio = 0.0;
     double standardError = 0.0;
     double factor = 0.0;  // Student's t for the number of pairs
-    // Every numerator and denominator is 0 or more: a count, a time. The
-    // ratio of such sums cannot be negative, whatever the spread says.
-    bool nonNegative = false;
 };
 
 // numerator(k) and denominator(k) give pair k of n; reading them through
@@ -65,14 +67,12 @@ std::optional<RatioEstimate> EstimateRatio(std::size_t n, Numerator numerator, D
     }
     double numerators = 0.0;
     double denominators = 0.0;
-    bool nonNegative = true;
     for (std::size_t k = 0; k < n; ++k) {
         if (!std::isfinite(numerator(k)) || !std::isfinite(denominator(k))) {
             return std::nullopt;
         }
         numerators += numerator(k);
         denominators += denominator(k);
-        nonNegative = nonNegative && numerator(k) >= 0.0 && denominator(k) >= 0.0;
     }
     if (!(denominators > 0.0)) {
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<RatioEstimate> EstimateRatio(std::size_t n, Numerator numerator, D
     }
     const auto count = static_cast<double>(n);
     const double standardError = std::sqrt(squares / (count - 1.0) / count) / (denominators / count);
-    return RatioEstimate{ratio, standardError, StudentT975(static_cast<std::int64_t>(n) - 1), nonNegative};
+    return RatioEstimate{ratio, standardError, StudentT975(static_cast<std::int64_t>(n) - 1)};
 }
 
 std::optional<ConfidenceInterval> RatioInterval(const std::optional<RatioEstimate>& e)
@@ -93,11 +93,11 @@ std::optional<ConfidenceInterval> RatioInterval(const std::optional<RatioEstimat
     if (!e) {
         return std::nullopt;
     }
-    // A wide spread around a small mean (few batches, a heavy tail) would
-    // reach below 0; the interval is cut there, and its upper end kept.
+    // Every total of a run is a count or a time, so no ratio of them is
+    // below 0. A wide spread around a small mean (few batches, a heavy tail)
+    // would reach there; the interval is cut at 0, and its upper end kept.
     const double half = e->factor * e->standardError;
-    const double low = e->ratio - half;
-    return ConfidenceInterval{e->nonNegative ? std::max(low, 0.0) : low, e->ratio + half};
+    return ConfidenceInterval{std::max(e->ratio - half, 0.0), e->ratio + half};
 }
 
 // A share of events, such as packets lost per packet sourced, is taken on
@@ -120,23 +120,7 @@ std::optional<ConfidenceInterval> ShareInterval(const std::optional<RatioEstimat
     return ConfidenceInterval{share(centre - half), share(centre + half)};
 }
 
-std::optional<RatioEstimate> EstimateRatio(std::span<const double> numerators, std::span<const double> denominators)
-{
-    if (denominators.size() != numerators.size()) {
-        return std::nullopt;
-    }
-    return EstimateRatio(
-        numerators.size(), [numerators](std::size_t k) { return numerators[k]; },
-        [denominators](std::size_t k) { return denominators[k]; });
-}
-
 }  // namespace
-
-std::optional<ConfidenceInterval> RatioInterval95(std::span<const double> numerators,
-                                                  std::span<const double> denominators)
-{
-    return RatioInterval(EstimateRatio(numerators, denominators));
-}
 
 int ServersBusy(const Simulation& sim) { return std::min<int>(sim.QueueDepth, sim.NumServers); }
 

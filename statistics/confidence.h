@@ -23,16 +23,6 @@ struct ConfidenceInterval {
 // value for every count.
 double StudentT975(std::int64_t degreesOfFreedom);
 
-// The 95 % interval for a ratio of long-run means, such as the seconds spent
-// in the system per packet served, from independent pairs (one per batch or replication): the
-// centre is the ratio of the sums, so that a batch weighs by its denominator,
-// and the spread comes from each pair's departure from that ratio. With equal
-// denominators this is the usual interval for a mean. Where every value is 0
-// or more, the interval does not reach below 0. Empty for fewer than two
-// pairs, for a total denominator of 0, or when a value is not finite.
-std::optional<ConfidenceInterval> RatioInterval95(std::span<const double> numerators,
-                                                  std::span<const double> denominators);
-
 // Running totals of a run from Go, read off the model after each tick. Two of
 // them give what a stretch of the run saw.
 struct RunTotals {

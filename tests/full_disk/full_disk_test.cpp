@@ -208,7 +208,7 @@ protected:
             }
             AnalysisWindow& analysis = *driver.analysisWindow();
             if (GetParam().target != Target::AnalysisPng) {
-                *wanted = SeriesCsv(analysis.record(), driver.form().sim).toLatin1();
+                *wanted = SeriesCsv(analysis.record(), driver.form().sim);
                 takeTheRoom();
                 return ExportCsv(analysis.record(), driver.form().sim, target_);
             }

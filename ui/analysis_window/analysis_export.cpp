@@ -97,7 +97,9 @@ void AppendRow(QByteArray& out, const SeriesRow& row)
                row.sdTimeInSystem, row.meanInSystem, row.placesHeld);
 }
 
-QByteArray SeriesCsvBytes(const RunRecord& record, const Simulation& sim)
+}  // namespace
+
+QByteArray SeriesCsv(const RunRecord& record, const Simulation& sim)
 {
     const std::span<const SeriesRow> rows = record.rows();
     QByteArray out;
@@ -114,6 +116,8 @@ QByteArray SeriesCsvBytes(const RunRecord& record, const Simulation& sim)
     }
     return out;
 }
+
+namespace {
 
 QString DistributionText(std::string_view name)
 {
@@ -136,11 +140,6 @@ QString SeriesSettingsText(const Settings& settings)
         .arg(DistributionText(DistributionName(settings.arrival)), RateText(settings.arrivalRate),
              DistributionText(DistributionName(settings.service)), RateText(settings.serviceRate),
              CountText(settings.servers, "server", "servers"), CountText(settings.queueLength, "place", "places"));
-}
-
-QString SeriesCsv(const RunRecord& record, const Simulation& sim)
-{
-    return QString::fromUtf8(SeriesCsvBytes(record, sim));
 }
 
 QImage WithSettingsLine(const QImage& picture, const Settings& settings)
@@ -171,7 +170,7 @@ QImage WithTextLine(const QImage& picture, const QString& line)
 
 QString ExportCsv(const RunRecord& record, const Simulation& sim, const QString& path)
 {
-    return SaveWhole(path, SeriesCsvBytes(record, sim));
+    return SaveWhole(path, SeriesCsv(record, sim));
 }
 
 QString ChooseExportPath(QWidget* parent, const QString& title)

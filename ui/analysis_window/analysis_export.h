@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -28,7 +29,7 @@ QImage WithTextLine(const QImage& picture, const QString& line);
 // when that came after the last row; every number written with '.' whatever
 // the user's locale, so that any spreadsheet or script reads the file the
 // same way.
-QString SeriesCsv(const RunRecord& record, const Simulation& sim);
+QByteArray SeriesCsv(const RunRecord& record, const Simulation& sim);
 
 // Asks where to export, as CSV or as a PNG picture; a name typed without an
 // ending gets the one of the chosen kind. Empty when the user cancels.

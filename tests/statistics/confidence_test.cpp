@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "control/form.h"
@@ -49,54 +51,53 @@ INSTANTIATE_TEST_SUITE_P(DegreesOfFreedom, StudentFactor,
                          ::testing::Values(1, 2, 3, 4, 5, 7, 10, 13, 19, 24, 29, 30, 31, 32, 40, 60, 120, 1000,
                                            100000));
 
-TEST(RatioInterval, ExistsOnlyForTwoOrMoreFinitePairsWithSomeDenominator)
+// A stretch of a run that served `served` packets, which spent `seconds` in
+// the system between them.
+RunTotals Stretch(std::int64_t served, double seconds)
 {
-    using Values = std::vector<double>;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double infinity = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(RatioInterval95(Values{}, Values{}));
-    EXPECT_FALSE(RatioInterval95(Values{2.0}, Values{1.0}));
-    EXPECT_FALSE(RatioInterval95(Values{2.0, 3.0}, Values{1.0}));
-    EXPECT_FALSE(RatioInterval95(Values{2.0, nan, 3.0}, Values{1.0, 1.0, 1.0}));
-    EXPECT_FALSE(RatioInterval95(Values{2.0, 3.0}, Values{1.0, infinity}));
-    EXPECT_FALSE(RatioInterval95(Values{2.0, 3.0}, Values{0.0, 0.0}));
+    return {.ticks = 100,
+            .elapsedMs = 1000,
+            .sourced = served,
+            .served = served,
+            .timeInSystemMs = static_cast<std::int64_t>(seconds * 1000.0)};
 }
 
-TEST(RatioInterval, WeighsEachPairByItsDenominator)
-{
-    // Equal denominators: the mean 2 with a standard error of 0.1.
-    const std::optional<ConfidenceInterval> mean = RatioInterval95(std::vector{1.9, 2.1}, std::vector{1.0, 1.0});
-    ASSERT_TRUE(mean);
-    EXPECT_NEAR(mean->low, 2.0 - 0.1 * 12.706205, 1e-9);
-    EXPECT_NEAR(mean->high, 2.0 + 0.1 * 12.706205, 1e-9);
-    // 2 lost of 10 and 9 of 30, twice: the centre is 11/40, not the mean of
-    // 0.2 and 0.3.
-    const std::optional<ConfidenceInterval> ratio =
-        RatioInterval95(std::vector{2.0, 9.0, 2.0, 9.0}, std::vector{10.0, 30.0, 10.0, 30.0});
-    ASSERT_TRUE(ratio);
-    EXPECT_NEAR((ratio->low + ratio->high) / 2.0, 0.275, 1e-12);
-}
-
-TEST(RatioInterval, OfQuantitiesThatCannotBeNegativeStopsAtZero)
+// The mean time in the system as a ratio of sums: seconds over packets.
+TEST(RatioInterval, WeighsEachStretchByItsPacketsAndStopsAtZero)
 {
     struct Case {
-        std::vector<double> numerators, denominators;
-        double low, high;
+        const char* what;
+        std::vector<RunTotals> stretches;
+        std::optional<std::pair<double, double>> interval;
     };
     const double t1 = 12.706205;  // one degree of freedom
+    const double t3 = 3.182446;
     const std::vector<Case> cases{
+        {"no stretch", {}, std::nullopt},
+        {"one stretch", {Stretch(10, 20.0)}, std::nullopt},
+        {"a stretch with too few packets", {Stretch(10, 20.0), Stretch(9, 20.0)}, std::nullopt},
+        // Equal counts: the mean 2 with a standard error of 0.1.
+        {"equal counts", {Stretch(10, 19.0), Stretch(10, 21.0)}, std::pair{2.0 - 0.1 * t1, 2.0 + 0.1 * t1}},
+        // 2 s a packet over 10 and 3 s over 30, twice: the centre is 220/80,
+        // not the mean of 2 and 3, and each pair departs from it by 7.5 s, so
+        // the standard error is sqrt(4 * 7.5^2 / 3 / 4) / 20.
+        {"unequal counts",
+         {Stretch(10, 20.0), Stretch(30, 90.0), Stretch(10, 20.0), Stretch(30, 90.0)},
+         std::pair{2.75 - t3 * std::sqrt(18.75) / 20.0, 2.75 + t3 * std::sqrt(18.75) / 20.0}},
         // The mean 2 with a standard error of 1 would reach down to -10.7.
-        {{1.0, 3.0}, {1.0, 1.0}, 0.0, 2.0 + t1},
-        // Heavy-tailed: one long batch among short ones.
-        {{0.1, 0.1, 0.1, 50.0}, {1.0, 1.0, 1.0, 1.0}, 0.0, 12.575 + 3.182446 * 12.475},
-        // A quantity that may be negative keeps its whole interval.
-        {{-1.0, 5.0}, {1.0, 1.0}, 2.0 - 3.0 * t1, 2.0 + 3.0 * t1},
+        {"wide", {Stretch(10, 10.0), Stretch(10, 30.0)}, std::pair{0.0, 2.0 + t1}},
+        // Heavy-tailed: one long stretch among short ones.
+        {"heavy tail",
+         {Stretch(10, 1.0), Stretch(10, 1.0), Stretch(10, 1.0), Stretch(10, 500.0)},
+         std::pair{0.0, 12.575 + t3 * 12.475}},
     };
     for (const Case& c : cases) {
-        const std::optional<ConfidenceInterval> interval = RatioInterval95(c.numerators, c.denominators);
-        ASSERT_TRUE(interval);
-        EXPECT_NEAR(interval->low, c.low, 1e-5) << c.numerators.back();
-        EXPECT_NEAR(interval->high, c.high, 1e-5) << c.numerators.back();
+        const std::optional<ConfidenceInterval> interval = TimeInSystemIntervalFrom(c.stretches);
+        ASSERT_EQ(interval.has_value(), c.interval.has_value()) << c.what;
+        if (interval) {
+            EXPECT_NEAR(interval->low, c.interval->first, 1e-5) << c.what;
+            EXPECT_NEAR(interval->high, c.interval->second, 1e-5) << c.what;
+        }
     }
 }
 
