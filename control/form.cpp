@@ -9,6 +9,7 @@
 #include "engine/geometry.h"
 #include "engine/intervals.h"
 #include "engine/number_text.h"
+#include "engine/settings.h"
 #include "engine/shown_statistics.h"
 #include "engine/source.h"
 #include "engine/tick.h"
@@ -33,23 +34,26 @@ void FillTexts(ComboBox& box, const std::array<std::string_view, 6>& texts)
     box.list.assign(texts.begin(), texts.end());
 }
 
+// The boxes offer every choice and start at the settings' defaults, as the
+// batch mode and the page do.
 void FillAndPresetControls(Form& form)
 {
     DisplayModel& d = form.sim.display;
-    FillNumbers(d.ServerCombo, 1, 5);
+    const Settings defaults;
+    FillNumbers(d.ServerCombo, 1, MaxServers);
     FillNumbers(d.QueueCombo, 1, MaxQueueLength);
     FillTexts(d.ArrivalCombo, kRates);
-    d.ArrivalCombo.text = "1";
+    d.ArrivalCombo.text = ValueText(defaults, SettingId::ArrivalRate);
     FillTexts(d.ServeRateCombo, kRates);
-    d.ServeRateCombo.text = "1";
+    d.ServeRateCombo.text = ValueText(defaults, SettingId::ServiceRate);
     FillTexts(d.SourceCombo, kDistributionNames);
     FillTexts(d.ServiceCombo, kDistributionNames);
-    d.ServerCombo.text = "1";
-    form.sim.NumServers = 1;
-    d.QueueCombo.text = "3";
-    form.sim.QueueLength = 3;
-    d.SourceCombo.text = DistributionName(Distribution::Exponential);
-    d.ServiceCombo.text = DistributionName(Distribution::Exponential);
+    d.ServerCombo.text = ValueText(defaults, SettingId::Servers);
+    form.sim.NumServers = static_cast<std::int16_t>(defaults.servers);
+    d.QueueCombo.text = ValueText(defaults, SettingId::QueueLength);
+    form.sim.QueueLength = static_cast<std::int16_t>(defaults.queueLength);
+    d.SourceCombo.text = ValueText(defaults, SettingId::Arrival);
+    d.ServiceCombo.text = ValueText(defaults, SettingId::Service);
 }
 
 // A structural value is taken only when the whole text is a number that

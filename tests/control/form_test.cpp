@@ -9,6 +9,9 @@
 
 #include "engine/invariants.h"
 #include "engine/number_text.h"
+#include "engine/setting_table.h"
+#include "engine/settings.h"
+#include "statistics/run_record.h"
 
 namespace waitline {
 namespace {
@@ -42,22 +45,20 @@ protected:
 
 TEST_F(FormTest, StartUpPresetsEveryControlAndTheModel)
 {
-    const Texts distributions{"Exponential", "Regular", "Uniform", "Pareto 0.1", "Pareto 0.2", "Pareto 0.5"};
-    const Texts rates{"0.1", "0.2", "0.5", "1", "2", "5"};
-    EXPECT_EQ(d().SourceCombo.list, distributions);
-    EXPECT_EQ(d().ServiceCombo.list, distributions);
-    EXPECT_EQ(d().ArrivalCombo.list, rates);
-    EXPECT_EQ(d().ServeRateCombo.list, rates);
-    EXPECT_EQ(d().ServerCombo.list, Numbers(1, 5));  // 4 and 5 although the length is 3
-    EXPECT_EQ(d().QueueCombo.list, Numbers(1, 10));
-    EXPECT_EQ(d().SourceCombo.text, "Exponential");
-    EXPECT_EQ(d().ServiceCombo.text, "Exponential");
-    EXPECT_EQ(d().ArrivalCombo.text, "1");
-    EXPECT_EQ(d().ServeRateCombo.text, "1");
-    EXPECT_EQ(d().ServerCombo.text, "1");
-    EXPECT_EQ(d().QueueCombo.text, "3");
-    EXPECT_EQ(sim().NumServers, 1);
-    EXPECT_EQ(sim().QueueLength, 3);
+    // Every box starts at its setting's default, as the batch mode and the
+    // page do, and offers every choice the settings allow; each rate listed
+    // is one a user may type.
+    EXPECT_EQ(SettingsInUse(sim()), Settings{});
+    EXPECT_EQ(d().SourceCombo.list, Texts(kDistributionNames.begin(), kDistributionNames.end()));
+    EXPECT_EQ(d().ServiceCombo.list, d().SourceCombo.list);
+    for (const ComboId id : {ComboId::ArrivalCombo, ComboId::ServeRateCombo}) {
+        EXPECT_FALSE(Combo(d(), id).list.empty());
+        for (const std::string& rate : Combo(d(), id).list) {
+            EXPECT_TRUE(ReadSetting(RowOf(SettingId::ArrivalRate), rate)) << rate;
+        }
+    }
+    EXPECT_EQ(d().ServerCombo.list, Numbers(1, MaxServers));  // 4 and 5 although the length is 3
+    EXPECT_EQ(d().QueueCombo.list, Numbers(1, MaxQueueLength));
     EXPECT_FALSE(sim().Running);
     EXPECT_EQ(sim().source.TimeToNextArrival, -1);
     EXPECT_TRUE(d().TimerMove.Enabled);

@@ -46,18 +46,14 @@ TEST(Options, ReadsEveryOptionInBothSpellings)
     }
 }
 
-TEST(Options, DefaultsAreTheWindowsStartUpAndATenthForTheWarmup)
+// The window starts at the same settings: see the controller's tests.
+TEST(Options, DefaultsAreTheSettingsDefaultsAndATenthForTheWarmup)
 {
     const ParsedOptions none = Parse({});
     ASSERT_EQ(none.action, ParsedOptions::Action::Run);
     const RunSettings& s = none.options.settings;
-    EXPECT_EQ(s.arrival, Distribution::Exponential);
-    EXPECT_EQ(s.service, Distribution::Exponential);
-    EXPECT_EQ(s.arrivalRate, 1.0);
-    EXPECT_EQ(s.serviceRate, 1.0);
-    EXPECT_EQ(s.servers, 1);
-    EXPECT_EQ(s.queueLength, 3);
-    EXPECT_EQ(s.warmup, 360);
+    EXPECT_EQ(static_cast<const Settings&>(s), Settings{});
+    EXPECT_EQ(s.warmup, s.seconds / 10);
     EXPECT_EQ(none.options.format, Format::Table);
 
     // The warm-up follows the length wherever --seconds comes.

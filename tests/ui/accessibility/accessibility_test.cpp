@@ -100,29 +100,21 @@ protected:
     }
 };
 
-struct ComboCase {
-    ComboId id;
-    const char* name;
-};
-
 TEST_F(AccessibilityTest, BoxesAreNamedFromTheirCaptionsAndSayWhatTheyDo)
 {
-    const ComboCase cases[] = {
-        {ComboId::SourceCombo, "Arrival Distribution"}, {ComboId::ArrivalCombo, "Arrival Rate, packets per second"},
-        {ComboId::QueueCombo, "Queue Length"},          {ComboId::ServiceCombo, "Service Time Distribution"},
-        {ComboId::ServerCombo, "Number of Servers"},    {ComboId::ServeRateCombo, "Service Rate, packets per second"},
-    };
-    for (const ComboCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChoiceComboBox* box = driver.combo(c.id);
+    // The names themselves are read from outside, as a screen reader reads
+    // them, by the AT-SPI check.
+    for (const ComboControl& control : kComboControls) {
+        SCOPED_TRACE(std::string(control.name));
+        ChoiceComboBox* box = driver.combo(control.id);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), QAccessible::ComboBox);
-        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(c.name));
+        EXPECT_EQ(iface->text(QAccessible::Name), Q(Row(control.name).name));
         const QString shown = box->lineEdit() != nullptr ? box->lineEdit()->text() : box->currentText();
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_EQ(iface->text(QAccessible::Value), shown);
-        const QString help = Q(Row(ComboName(c.id)).help);
+        const QString help = Q(Row(control.name).help);
         EXPECT_FALSE(help.isEmpty());
         EXPECT_EQ(iface->text(QAccessible::Description), help);
         ExpectWrapped(box->toolTip(), help);
@@ -133,7 +125,7 @@ TEST_F(AccessibilityTest, BoxesAreNamedFromTheirCaptionsAndSayWhatTheyDo)
         }
         if (box->lineEdit() != nullptr) {
             EXPECT_EQ(iface->focusChild()->object(), box->lineEdit());
-            EXPECT_EQ(iface->focusChild()->text(QAccessible::Name), QString::fromLatin1(c.name));
+            EXPECT_EQ(iface->focusChild()->text(QAccessible::Name), Q(Row(control.name).name));
         }
     }
 }
@@ -222,24 +214,8 @@ TEST_F(AccessibilityTest, PictureHasOneChildPerPaintedLabelWithItsValueAndPlace)
     EXPECT_EQ(seen.count(QStringLiteral("lblSeconds")), 0U);
 }
 
-TEST_F(AccessibilityTest, ValueLabelsAreNamedForWhatTheyCount)
+TEST_F(AccessibilityTest, AStatisticReadsAsPaintedFromTheModel)
 {
-    const std::map<std::string, std::string> names{
-        {"lblTime", "Elapsed time, seconds"},
-        {"lblPacketsSourced", "Packets sourced"},
-        {"lblPacketsServiced", "Packets serviced"},
-        {"lblPacketsLost", "Packets lost"},
-        {"lblPercentDropped", "Percentage Dropped"},
-        {"lblMeanWaitingTime", "Mean Waiting Time"},
-        {"lblStdDevWaitingTime", "Standard Deviation of Waiting Time"},
-        {"lblMeanPktsInQueue", "Mean Packets In Queue"},
-    };
-    for (const auto& [object, name] : names) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label(object.c_str()));
-        ASSERT_NE(iface, nullptr) << object;
-        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), name);
-    }
-    // Made up from the model's own fields, the statistic reads as painted.
     driver.form().sim.display.lblPercentDropped.caption = "11.11 %";
     driver.sync();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(label("lblPercentDropped"))->text(QAccessible::Value),

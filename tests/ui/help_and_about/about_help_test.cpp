@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QTest>
 
+#include <utility>
+#include <vector>
+
 #include "control/window_actions.h"
 #include "statistics/measures.h"
 #include "tests/ui/window_fixture.h"
@@ -58,29 +61,36 @@ QString UserGuideText()
 }
 
 // The menu, the submenu and the keys are the table of actions, in its order:
-// every row shows once, where it says, with its keys working wherever the
-// focus is.
+// every row shows once, where it says, after a separator where it says (one
+// before a submenu counts for its first entry), with its keys working
+// wherever the focus is.
 TEST_F(WindowTest, MenuAndKeysAreTheTableOfActions)
 {
-    std::vector<const QAction*> shown;
+    std::vector<std::pair<const QAction*, bool>> shown;  // each entry, and whether a separator comes before it
+    bool separator = false;
     for (QAction* entry : driver.contextMenuActions()) {
         if (entry->menu() != nullptr) {
             EXPECT_EQ(entry->text(), ToQString(kSpeedMenuText));
             for (QAction* inner : entry->menu()->actions()) {
-                if (!inner->isSeparator()) {
-                    shown.push_back(inner);
-                    EXPECT_EQ(inner->property("inSpeedMenu"), QVariant()) << "shown twice";
-                    inner->setProperty("inSpeedMenu", true);
+                if (inner->isSeparator()) {
+                    separator = true;
+                    continue;
                 }
+                shown.emplace_back(inner, std::exchange(separator, false));
+                EXPECT_EQ(inner->property("inSpeedMenu"), QVariant()) << "shown twice";
+                inner->setProperty("inSpeedMenu", true);
             }
-        } else if (!entry->isSeparator()) {
-            shown.push_back(entry);
+        } else if (entry->isSeparator()) {
+            separator = true;
+        } else {
+            shown.emplace_back(entry, std::exchange(separator, false));
         }
     }
     ASSERT_EQ(shown.size(), kWindowActions.size());
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const WindowAction& row = kWindowActions[k];
-        const QAction* action = shown[k];
+        const QAction* action = shown[k].first;
+        EXPECT_EQ(shown[k].second, row.separatorBefore) << row.name;
         EXPECT_EQ(action->objectName(), ToQString(row.name));
         EXPECT_EQ(action->text(), ToQString(row.text));
         EXPECT_EQ(action->property("inSpeedMenu").toBool(), row.place == ActionPlace::SpeedMenu) << row.name;
@@ -215,28 +225,6 @@ TEST(UserGuide, ListsEveryMeasureAsTheProgramNamesIt)
             << m.key;
         from = at;
     }
-}
-
-// The menu as users know it, separators included.
-TEST_F(WindowTest, MenuKeepsItsEntriesAndSeparators)
-{
-    const auto layout = [](const QList<QAction*>& entries, const auto& self) -> QString {
-        QStringList parts;
-        for (const QAction* entry : entries) {
-            if (entry->isSeparator()) {
-                parts << QStringLiteral("-");
-            } else if (entry->menu() != nullptr) {
-                parts << entry->text() + QStringLiteral(" [") + self(entry->menu()->actions(), self) +
-                             QStringLiteral("]");
-            } else {
-                parts << entry->text();
-            }
-        }
-        return parts.join(QStringLiteral(", "));
-    };
-    EXPECT_EQ(layout(driver.contextMenuActions(), layout),
-              QStringLiteral("Analysis\u2026, -, Speed [\u00bc\u00d7, \u00bd\u00d7, 1\u00d7, 2\u00d7, 4\u00d7, -, "
-                             "Faster, Slower], Step, -, Help, About Waitline"));
 }
 
 // The user guide's table of keys and menu entries, which the help shows too, is

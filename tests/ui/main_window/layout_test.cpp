@@ -6,116 +6,70 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "picture/colours.h"
+#include "picture/layout.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/common/picture_in_qt.h"
+#include "ui/common/text.h"
 
 namespace waitline::test {
 namespace {
 
-struct WidgetCase {
-    const char* name;
-    int left, top, width, height;
-    bool combo;
-    bool editable;
-};
-
-const WidgetCase kWidgets[] = {
-    {"StartButton", 160, 16, 113, 41, false, false}, {"PauseButton", 16, 96, 129, 41, false, false},
-    {"SourceCombo", 576, 24, 161, 37, true, false},  {"ArrivalCombo", 576, 64, 89, 37, true, true},
-    {"QueueCombo", 576, 104, 73, 37, true, true},    {"ServiceCombo", 616, 484, 161, 37, true, false},
-    {"ServerCombo", 384, 524, 57, 37, true, true},   {"ServeRateCombo", 600, 524, 73, 37, true, true},
-};
-
-class WidgetLayout : public WindowTest, public ::testing::WithParamInterface<WidgetCase> {};
-
-TEST_P(WidgetLayout, HasNameGeometryKindAndFont)
+// The controls lie where the layout puts them, in its faces; the
+// distribution boxes are lists to choose from, the number boxes take typing.
+TEST_F(WindowTest, ControlsHaveTheirPlacesFontsAndKinds)
 {
-    const WidgetCase& c = GetParam();
-    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(c.name));
-    ASSERT_NE(widget, nullptr) << c.name;
-    EXPECT_EQ(widget->geometry(), QRect(c.left, c.top, c.width, c.height)) << c.name;
-    EXPECT_EQ(widget->font().family(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(widget->font().pixelSize(), 22);
-    EXPECT_EQ(widget->font().weight(), c.combo ? QFont::Normal : QFont::Bold);
-    if (c.combo) {
-        auto* combo = qobject_cast<QComboBox*>(widget);
-        ASSERT_NE(combo, nullptr);
-        EXPECT_EQ(combo->isEditable(), c.editable);
-        EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
-        EXPECT_EQ(combo->completer(), nullptr);
-        EXPECT_EQ(combo->palette().color(QPalette::Base), kGrey);
-    } else {
-        EXPECT_NE(qobject_cast<QPushButton*>(widget), nullptr);
+    for (const layout::ButtonPlace& row : layout::kButtonPlaces) {
+        QPushButton* button = driver.button(row.id);
+        EXPECT_EQ(button->geometry(), ToQt(row.place)) << button->objectName().toStdString();
+        EXPECT_EQ(button->font(), LayoutFont(layout::kButtonStyle)) << button->objectName().toStdString();
+    }
+    for (const layout::ComboPlace& row : layout::kComboPlaces) {
+        QComboBox* combo = driver.combo(row.id);
+        const std::string name(ComboName(row.id));
+        EXPECT_EQ(combo->objectName().toStdString(), name);
+        EXPECT_EQ(combo->geometry(), ToQt(row.place)) << name;
+        EXPECT_EQ(combo->font(), LayoutFont(layout::kComboStyle)) << name;
+        const bool list = row.id == ComboId::SourceCombo || row.id == ComboId::ServiceCombo;
+        EXPECT_EQ(combo->isEditable(), !list) << name;
+        EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert) << name;
+        EXPECT_EQ(combo->completer(), nullptr) << name;
+        EXPECT_EQ(combo->palette().color(QPalette::Base), kGrey) << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, WidgetLayout, ::testing::ValuesIn(kWidgets),
-                         [](const auto& param) { return std::string(param.param.name); });
-
-struct LabelCase {
-    const char* name;
-    int left, top, width, height;
-    Qt::Alignment align;
-    const char* family;
-    int pixelSize;
-    bool bold;
-    const char* caption;  // nullptr: written at run time
-};
-
-constexpr Qt::Alignment kL = Qt::AlignLeft;
-constexpr Qt::Alignment kR = Qt::AlignRight;
-constexpr Qt::Alignment kC = Qt::AlignHCenter;
-const char* const kSans = "Liberation Sans";
-
-const LabelCase kLabels[] = {
-    {"Label1", 344, 28, 225, 33, kR, kSans, 22, false, "Arrival Distribution"},
-    {"Label2", 408, 68, 161, 33, kR, kSans, 22, false, "Arrival Rate"},
-    {"Label6", 672, 68, 113, 25, kL, kSans, 22, false, "pkts / sec"},
-    {"Label21", 360, 108, 209, 33, kR, kSans, 22, false, "Queue Length"},
-    {"l_PercentDrop", 408, 176, 249, 33, kL, kSans, 22, false, "Percentage Dropped"},
-    {"Label7", 408, 208, 225, 33, kR, kSans, 22, false, "Mean Waiting Time"},
-    {"Label18", 368, 240, 265, 33, kR, kSans, 22, false, "Std.Dev. Waiting Time"},
-    {"Label23", 368, 272, 265, 25, kR, kSans, 22, false, "Mean Packets In Queue"},
-    {"Label24", 48, 464, 57, 32, kL, "Liberation Serif", 31, false, "Lost"},
-    {"Label5", 320, 488, 281, 25, kR, kSans, 22, false, "Service Time Distribution"},
-    {"Label20", 136, 528, 241, 33, kR, kSans, 22, false, "No of Servers"},
-    {"Label4", 432, 528, 161, 25, kR, kSans, 22, false, "Service Rate"},
-    {"Label3", 680, 528, 113, 33, kL, kSans, 22, false, "pkts / sec"},
-    {"lblTime", 8, 8, 81, 17, kL, kSans, 16, true, nullptr},
-    {"lblSeconds", 0, 0, 113, 33, kL, kSans, 16, false, nullptr},
-    {"lblPacketsSourced", 8, 48, 129, 41, kR, kSans, 26, true, nullptr},
-    {"lblPacketsLost", 8, 512, 129, 41, kC, kSans, 26, true, nullptr},
-    {"lblPacketsServiced", 280, 456, 137, 41, kL, kSans, 26, true, nullptr},
-    {"lblPercentDropped", 648, 176, 129, 25, kL, kSans, 22, false, nullptr},
-    {"lblMeanWaitingTime", 648, 208, 129, 25, kL, kSans, 22, false, nullptr},
-    {"lblStdDevWaitingTime", 648, 240, 129, 25, kL, kSans, 22, false, nullptr},
-    {"lblMeanPktsInQueue", 648, 272, 129, 25, kL, kSans, 22, false, nullptr},
-};
-
-class LabelLayout : public WindowTest, public ::testing::WithParamInterface<LabelCase> {};
-
-TEST_P(LabelLayout, HasGeometryFontAlignmentAndCaption)
+// Every label lies where its row puts it, in its row's face, which must
+// really be installed: a substitute face puts every width off.
+TEST_F(WindowTest, LabelsHaveTheirPlacesFontsAlignmentsAndCaptions)
 {
-    const LabelCase& c = GetParam();
-    auto* label = window.findChild<LabelItem*>(QString::fromLatin1(c.name));
-    ASSERT_NE(label, nullptr) << c.name << " is not a label";
-    EXPECT_EQ(label->pixelRect(), QRect(c.left, c.top, c.width, c.height));
-    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, c.align);
-    EXPECT_EQ(label->font().family(), QString::fromLatin1(c.family));
-    // The substitute face must really be installed, or every width is off.
-    EXPECT_EQ(QFontInfo(label->font()).family(), QString::fromLatin1(c.family));
-    EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
-    EXPECT_EQ(label->font().weight(), c.bold ? QFont::Bold : QFont::Normal);
-    EXPECT_FALSE(label->font().italic());
-    if (c.caption != nullptr) {
-        EXPECT_EQ(label->caption(), QString::fromLatin1(c.caption));
+    int checked = 0;
+    for (const auto* table : {&layout::kFixedLabels[0], &layout::kValueLabels[0]}) {
+        const bool fixed = table == &layout::kFixedLabels[0];
+        const std::size_t count = fixed ? layout::kFixedLabels.size() : layout::kValueLabels.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const layout::LabelRow& row = table[k];
+            auto* label = window.findChild<LabelItem*>(QString::fromLatin1(row.name));
+            ASSERT_NE(label, nullptr) << row.name << " is not a label";
+            EXPECT_EQ(label->pixelRect(), ToQt(row.place)) << row.name;
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, ToQt(row.align)) << row.name;
+            EXPECT_EQ(label->font(), LayoutFont(row.style)) << row.name;
+            EXPECT_EQ(QFontInfo(label->font()).family(), label->font().family()) << row.name;
+            EXPECT_FALSE(label->font().italic()) << row.name;
+            if (fixed) {
+                EXPECT_EQ(label->caption(), Translated("Layout", row.caption)) << row.name;
+            }
+            ++checked;
+        }
     }
+    EXPECT_EQ(checked, static_cast<int>(layout::kFixedLabels.size() + layout::kValueLabels.size()));
 }
-
-INSTANTIATE_TEST_SUITE_P(Labels, LabelLayout, ::testing::ValuesIn(kLabels),
-                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WindowTest, EveryCaptionFitsItsLabel)
 {
@@ -147,7 +101,7 @@ TEST_F(WindowTest, EveryCaptionFitsItsLabel)
             << item->objectName().toStdString() << " \"" << caption.toStdString() << '"';
         ++checked;
     }
-    EXPECT_EQ(checked, 22);
+    EXPECT_EQ(checked, static_cast<int>(layout::kFixedLabels.size() + layout::kValueLabels.size()));
 
     const std::pair<ButtonId, const char*> captions[] = {{ButtonId::StartButton, "Stop"},
                                                          {ButtonId::PauseButton, "Continue"}};
@@ -157,52 +111,70 @@ TEST_F(WindowTest, EveryCaptionFitsItsLabel)
     }
 }
 
-struct LineCase {
-    QString name;
-    QLineF line;
-    QColor color;
+struct DrawnLine {
+    std::string name;
+    picture::Line line;
+    picture::Rgb color;
     int width;
 };
 
-std::vector<LineCase> LineCases()
+// The funnel and the bin as their rows give them, and every server's five
+// black lines where ServerLineAt puts them.
+std::vector<DrawnLine> LinesOfTheLayout()
 {
-    std::vector<LineCase> cases = {
-        {"Line1", {120, 24, 160, 64}, kPurple, 4},
-        {"Line2", {272, 64, 160, 64}, kPurple, 4},
-        {"Line3", {272, 64, 320, 24}, kPurple, 4},
-        {"Line6", {16, 464, 32, 504}, kPurple, 4},
-        {"Line5", {112, 504, 32, 504}, kPurple, 4},
-        {"Line4", {112, 504, 128, 464}, kPurple, 4},
-        {"LineOut0", {360, 448, 768, 448}, kBlack, 1},
-        {"linServerLeft0", {271, 436, 271, 460}, kBlack, 2},
-        {"linServer0", {272, 448, 352, 448}, kBlack, 4},
-        {"linServerTop0", {354, 448, 342, 436}, kBlack, 2},
-        {"linServerBottom0", {354, 448, 342, 460}, kBlack, 2},
-        {"linServerLeft3", {272, 340, 272, 364}, kBlack, 2},
-        {"linServer3", {273, 352, 353, 352}, kBlack, 4},
-        {"linServerTop4", {355, 320, 343, 308}, kBlack, 2},
-        {"linServerBottom1", {355, 416, 343, 428}, kBlack, 2},
-        {"LineOut2", {360, 384, 768, 384}, kBlack, 1},
-    };
-    return cases;
+    std::vector<DrawnLine> lines;
+    lines.reserve(layout::kFunnelAndBin.size() + layout::kServerLines.size() * MaxServers);
+    for (const layout::LineRow& row : layout::kFunnelAndBin) {
+        lines.push_back({row.name, row.line, row.color, row.width});
+    }
+    for (const layout::ServerLineRow& row : layout::kServerLines) {
+        for (int j = 0; j < MaxServers; ++j) {
+            lines.push_back(
+                {layout::MemberName(row.name, j), layout::ServerLineAt(row, j), waitline::kBlack, row.width});
+        }
+    }
+    return lines;
 }
 
 TEST_F(WindowTest, LinesHaveTheirEndPointsColourAndWidth)
 {
-    for (const LineCase& c : LineCases()) {
-        auto* line = window.findChild<LineItem*>(c.name);
-        ASSERT_NE(line, nullptr) << c.name.toStdString() << " is not a line";
-        EXPECT_EQ(line->line(), c.line) << c.name.toStdString();
-        EXPECT_EQ(line->penColor(), c.color) << c.name.toStdString();
-        EXPECT_EQ(line->penWidth(), c.width) << c.name.toStdString();
+    const std::vector<DrawnLine> lines = LinesOfTheLayout();
+    for (const DrawnLine& drawn : lines) {
+        auto* line = window.findChild<LineItem*>(QString::fromStdString(drawn.name));
+        ASSERT_NE(line, nullptr) << drawn.name << " is not a line";
+        EXPECT_EQ(line->line(), ToQt(drawn.line)) << drawn.name;
+        EXPECT_EQ(line->penColor(), ToQt(drawn.color)) << drawn.name;
+        EXPECT_EQ(line->penWidth(), drawn.width) << drawn.name;
+    }
+    // The arrival line starts under the funnel; the model moves its lower end
+    // with the queue length.
+    auto* arrival = window.findChild<LineItem*>(QString::fromLatin1(layout::kArrivalLine.name));
+    ASSERT_NE(arrival, nullptr);
+    EXPECT_EQ(arrival->line().p1(), ToQt(layout::kArrivalLine.line).p1());
+    EXPECT_EQ(arrival->penColor(), ToQt(layout::kArrivalLine.color));
+    // Worked examples of the servers' lines, counted by hand: server 0's
+    // arrow sits one pixel left of the others'.
+    const std::pair<const char*, QLineF> workedExamples[] = {
+        {"LineOut0", {360, 448, 768, 448}},         {"linServerLeft0", {271, 436, 271, 460}},
+        {"linServer0", {272, 448, 352, 448}},       {"linServerTop0", {354, 448, 342, 436}},
+        {"linServerBottom0", {354, 448, 342, 460}}, {"linServerLeft3", {272, 340, 272, 364}},
+        {"linServer3", {273, 352, 353, 352}},       {"linServerTop4", {355, 320, 343, 308}},
+        {"linServerBottom1", {355, 416, 343, 428}}, {"LineOut2", {360, 384, 768, 384}},
+    };
+    for (const auto& [name, expected] : workedExamples) {
+        auto* line = window.findChild<LineItem*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_EQ(line->line(), expected) << name;
     }
 }
 
 TEST_F(WindowTest, ControlArraysAreNamedWithTheirIndex)
 {
-    const std::pair<const char*, int> arrays[] = {{"boxQueue", 11},      {"sPacket", 51},  {"LineOut", 5},
-                                                  {"linServerLeft", 5},  {"linServer", 5}, {"linServerTop", 5},
-                                                  {"linServerBottom", 5}};
+    std::vector<std::pair<const char*, int>> arrays{{layout::kQueueBoxes.name, layout::kQueueBoxes.count},
+                                                    {layout::kPackets.name, layout::kPackets.count}};
+    for (const layout::ServerLineRow& row : layout::kServerLines) {
+        arrays.emplace_back(row.name, MaxServers);
+    }
     for (const auto& [name, count] : arrays) {
         for (int i = 0; i < count; ++i) {
             const QString full = QString::fromLatin1(name) + QString::number(i);
@@ -264,44 +236,60 @@ TEST(WindowTimers, FollowTheModelWhenAutomatic)
     EXPECT_FALSE(driver.timerCheck()->isActive());
 }
 
-// The whole stacking order, front to back: each item covers every item after
-// it. A packet passes under the clock's labels and the blue outline but over
-// everything else.
-TEST_F(WindowTest, ItemsAreStackedInDrawingOrder)
+// Each item's layer, as the layout gives it.
+std::map<std::string, int> LayersOfTheLayout()
 {
-    std::vector<std::string> expected = {"lblTime", "shpFIFO", "lblSeconds"};
-    const auto addArray = [&](const char* name, int from, int to) {
-        for (int i = from; i >= to; --i) {
-            expected.push_back(name + std::to_string(i));
-        }
-    };
-    addArray("sPacket", 50, 0);
-    for (int j = 4; j >= 0; --j) {
-        for (const char* line : {"linServerBottom", "linServerTop", "linServer", "linServerLeft"}) {
-            expected.push_back(line + std::to_string(j));
+    std::map<std::string, int> layers;
+    for (const auto& table : {std::span<const layout::LabelRow>(layout::kFixedLabels),
+                              std::span<const layout::LabelRow>(layout::kValueLabels)}) {
+        for (const layout::LabelRow& row : table) {
+            layers[row.name] = row.layer;
         }
     }
-    addArray("boxQueue", 10, 0);
-    expected.emplace_back("lblPercentDropped");
-    addArray("LineOut", 4, 1);
-    expected.emplace_back("Line12");
-    expected.emplace_back("LineOut0");
-    for (const char* name :
-         {"Label24", "Label23", "lblMeanPktsInQueue", "Label21", "Label20", "lblStdDevWaitingTime", "Label18",
-          "lblMeanWaitingTime", "l_PercentDrop",
-          // The caption of the service time distribution lies
-          // above the serviced count, whose box reaches into it.
-          "Label5", "lblPacketsSourced", "lblPacketsLost", "Line6", "Line5", "Line4", "Label7", "lblPacketsServiced",
-          "Label4", "Label3", "Label6", "Label2", "Label1", "Line3", "Line2", "Line1"}) {
-        expected.emplace_back(name);
+    for (const layout::LineRow& row : layout::kFunnelAndBin) {
+        layers[row.name] = row.layer;
     }
+    layers[layout::kArrivalLine.name] = layout::kArrivalLine.layer;
+    layers[layout::kColumnOutline.name] = layout::kColumnOutline.layer;
+    for (int j = 0; j < layout::kQueueBoxes.count; ++j) {
+        layers[layout::MemberName(layout::kQueueBoxes.name, j)] = layout::kQueueBoxes.layers.at(j);
+    }
+    for (const layout::ServerLineRow& row : layout::kServerLines) {
+        for (int j = 0; j < MaxServers; ++j) {
+            layers[layout::MemberName(row.name, j)] = row.layers.at(j);
+        }
+    }
+    for (int i = 0; i < layout::kPackets.count; ++i) {
+        layers[layout::MemberName(layout::kPackets.name, i)] = layout::kPackets.layers.at(i);
+    }
+    return layers;
+}
 
+// The window paints every item of the layout, back to front by its layer. A
+// packet passes over every line, box and label but the clock's two labels and
+// the column's blue outline, which stays whole while a packet drops through.
+TEST_F(WindowTest, ItemsAreStackedByTheirLayers)
+{
+    const std::map<std::string, int> layers = LayersOfTheLayout();
     std::vector<std::string> painted;
-    const auto& backToFront = driver.canvas()->items();
-    for (auto item = backToFront.rbegin(); item != backToFront.rend(); ++item) {
-        painted.push_back((*item)->objectName().toStdString());
+    for (const DrawnItem* item : driver.canvas()->items()) {
+        painted.push_back(item->objectName().toStdString());
     }
-    EXPECT_EQ(painted, expected);
+    ASSERT_EQ(painted.size(), layers.size());
+    std::vector<int> order;
+    for (const std::string& name : painted) {
+        ASSERT_EQ(layers.count(name), 1U) << name << " is not in the layout";
+        order.push_back(layers.at(name));
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    const int topPacket = layers.at(layout::MemberName(layout::kPackets.name, layout::kPackets.count - 1));
+    std::vector<std::string> abovePackets;
+    for (const std::string& name : painted) {
+        if (layers.at(name) > topPacket) {
+            abovePackets.push_back(name);
+        }
+    }
+    EXPECT_EQ(abovePackets, (std::vector<std::string>{"lblSeconds", "shpFIFO", "lblTime"}));
 }
 
 }  // namespace

@@ -27,13 +27,14 @@ TEST_F(WindowTest, EachSpeedPacesTheTicksAgainstTheWallClock)
     struct Case {
         LectureSpeed speed;
         double factor;
-        const char* title;
+        std::string title;  // in real time the title names no speed
     };
-    const Case cases[] = {{LectureSpeed::Quarter, 0.25, "Waitline \u2013 \u00bc\u00d7"},
-                          {LectureSpeed::Half, 0.5, "Waitline \u2013 \u00bd\u00d7"},
+    const auto titled = [](LectureSpeed speed) { return "Waitline \u2013 " + std::string(SpeedName(speed)); };
+    const Case cases[] = {{LectureSpeed::Quarter, 0.25, titled(LectureSpeed::Quarter)},
+                          {LectureSpeed::Half, 0.5, titled(LectureSpeed::Half)},
                           {LectureSpeed::RealTime, 1.0, "Waitline"},
-                          {LectureSpeed::Double, 2.0, "Waitline \u2013 2\u00d7"},
-                          {LectureSpeed::Quadruple, 4.0, "Waitline \u2013 4\u00d7"}};
+                          {LectureSpeed::Double, 2.0, titled(LectureSpeed::Double)},
+                          {LectureSpeed::Quadruple, 4.0, titled(LectureSpeed::Quadruple)}};
     driver.clickButton(ButtonId::StartButton);
     for (const Case& c : cases) {
         driver.setSpeed(c.speed);
@@ -329,8 +330,13 @@ TEST_F(ShownSpeedTest, ContextMenuOffersTheSpeedsAndAStepWhilePaused)
             }
         }
     }
-    EXPECT_EQ(checkable, (std::vector<std::string>{"\u00bc\u00d7", "\u00bd\u00d7", "1\u00d7", "2\u00d7", "4\u00d7"}));
-    EXPECT_EQ(checked, std::vector<std::string>{"1\u00d7"});
+    std::vector<std::string> speedNames;
+    speedNames.reserve(kLectureSpeeds.size());
+    for (const LectureSpeed speed : kLectureSpeeds) {
+        speedNames.emplace_back(SpeedName(speed));
+    }
+    EXPECT_EQ(checkable, speedNames);
+    EXPECT_EQ(checked, std::vector<std::string>{std::string(SpeedName(LectureSpeed::RealTime))});
 
     QAction* step = EntryNamed(menu->actions(), QStringLiteral("Step"));
     ASSERT_NE(step, nullptr);
