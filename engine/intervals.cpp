@@ -15,27 +15,75 @@ constexpr double kLongMin = std::numeric_limits<std::int32_t>::min();
 
 double Draw(RandomSource& random) { return static_cast<double>(random.nextSingle()); }
 
-double ExponentialDraw(double m, RandomSource& random)
-{
-    double u = 0.0;
-    while (!(u > 0.000001)) {
-        u = Draw(random);
-    }
-    return -std::log(1.0 - u) * m;
-}
+// The draws of a run's one random sequence, as each distribution takes them.
+struct SequenceDraws {
+    RandomSource& random;
 
-double ParetoDraw(double m, double xm, RandomSource& random)
+    // Above 0.000001: anything less is drawn again.
+    double exponential()
+    {
+        double u = 0.0;
+        while (!(u > 0.000001)) {
+            u = Draw(random);
+        }
+        return u;
+    }
+    double uniform() { return Draw(random); }
+    // A draw of exactly 0 has no finite Pareto interval; it is drawn again.
+    double paretoTail()
+    {
+        double u = 0.0;
+        while (!(u > 0.0)) {
+            u = Draw(random);
+        }
+        return u;
+    }
+};
+
+// One uniform u, a packet's own, read so that a larger u always gives a
+// longer time, whatever the distribution: then one fast server and two slow
+// ones serve the same work, and a packet long to serve in one queue is long
+// in the other. The Pareto takes 1 - u, which is never 0.
+struct OneDraw {
+    double u;
+
+    // A u of at most 0.000001, which a single run would draw again, is read
+    // as 0.000001: a second draw would be one the other queue does not have.
+    // Its time, a millionth of the mean, rounds to 0 ms at any rate above
+    // 0.002 per second, the shortest service there is, as a small u gives in
+    // every distribution; about one packet in a million meets it.
+    double exponential() const { return u > 0.000001 ? u : 0.000001; }
+    double uniform() const { return u; }
+    double paretoTail() const { return 1.0 - u; }
+};
+
+// A time in milliseconds from the draws, before it is rounded.
+template <typename Draws>
+std::optional<double> TimeFrom(std::string_view distribution, double rate, Draws& draws)
 {
-    // A draw of exactly 0 has no finite interval when m > xm; draw again.
-    double u = 0.0;
-    while (!(u > 0.0)) {
-        u = Draw(random);
+    // Compared name by name, most common first: a draw comes with nearly every
+    // arrival and service, and each comparison with a name of known length
+    // costs a few instructions.
+    const double m = 1000.0 / rate;
+    if (distribution == DistributionName(Distribution::Exponential)) {
+        return -std::log(1.0 - draws.exponential()) * m;
     }
-    if (m == xm) {
-        return xm;  // the limit of the formula as the shape grows without bound
+    if (distribution == DistributionName(Distribution::Regular)) {
+        return m;
     }
-    const double alpha = m / (m - xm);
-    return xm / std::pow(u, 1.0 / alpha);
+    if (distribution == DistributionName(Distribution::Uniform)) {
+        return (draws.uniform() * m) * 2.0;
+    }
+    if (const std::optional<double> least = ParetoLeastMs(distribution)) {
+        const double u = draws.paretoTail();
+        const double xm = *least;
+        if (m == xm) {
+            return xm;  // the limit of the formula as the shape grows without bound
+        }
+        const double alpha = m / (m - xm);
+        return xm / std::pow(u, 1.0 / alpha);
+    }
+    return std::nullopt;
 }
 
 std::int32_t ToLong(double x)
@@ -53,23 +101,16 @@ std::int32_t ToLong(double x)
 
 std::int32_t NextInterval(std::string_view distribution, double rate, RandomSource& random)
 {
-    // Compared name by name, most common first: a draw comes with nearly every
-    // arrival and service, and each comparison with a name of known length
-    // costs a few instructions.
-    const double m = 1000.0 / rate;
-    double x = 0.0;
-    if (distribution == DistributionName(Distribution::Exponential)) {
-        x = ExponentialDraw(m, random);
-    } else if (distribution == DistributionName(Distribution::Regular)) {
-        x = m;
-    } else if (distribution == DistributionName(Distribution::Uniform)) {
-        x = (Draw(random) * m) * 2.0;
-    } else if (const std::optional<double> least = ParetoLeastMs(distribution)) {
-        x = ParetoDraw(m, *least, random);
-    } else {
-        return 0;
-    }
-    return ToLong(x);
+    SequenceDraws draws{random};
+    const std::optional<double> x = TimeFrom(distribution, rate, draws);
+    return x ? ToLong(*x) : 0;
+}
+
+std::int32_t IntervalAt(std::string_view distribution, double rate, float u)
+{
+    OneDraw draw{static_cast<double>(u)};
+    const std::optional<double> x = TimeFrom(distribution, rate, draw);
+    return x ? ToLong(*x) : 0;
 }
 
 std::optional<double> ParetoLeastMs(std::string_view distribution)

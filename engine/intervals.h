@@ -34,6 +34,9 @@ constexpr std::optional<Distribution> DistributionNamed(std::string_view text)
 // names at rate packets per second. Any other text gives 0 and draws nothing.
 // The result is bounded to the 32-bit range.
 std::int32_t NextInterval(std::string_view distribution, double rate, RandomSource& random);
+// The same from one uniform u in [0, 1) alone, a packet's own draw in a
+// comparison: the longer the larger u, in every distribution.
+std::int32_t IntervalAt(std::string_view distribution, double rate, float u);
 
 // The least time, in milliseconds, of a Pareto distribution by its name, or
 // none for the other distributions.

@@ -21,6 +21,12 @@ bool Assign(Settings& settings, SettingId id, const SettingValue& value)
     return false;
 }
 
+bool IsQueueSetting(SettingId id)
+{
+    Settings scratch;
+    return Assign(scratch, id, SettingValue{});
+}
+
 std::string ValueText(const Settings& settings, SettingId id)
 {
     switch (id) {

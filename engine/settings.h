@@ -32,6 +32,9 @@ constexpr double OfferedLoad(const Settings& settings)
 // row that is not one of the six.
 bool Assign(Settings& settings, SettingId id, const SettingValue& value);
 
+// Whether the row is one of the six settings of a queue.
+bool IsQueueSetting(SettingId id);
+
 // The setting's value as its row reads it back: a distribution's name, a
 // plain decimal, a whole number. Empty for a row that is not one of the six.
 std::string ValueText(const Settings& settings, SettingId id);

@@ -9,6 +9,7 @@
 #include "engine/display_model.h"
 #include "engine/intervals.h"
 #include "engine/packet.h"
+#include "engine/packet_stream.h"
 #include "engine/random_source.h"
 
 namespace waitline {
@@ -30,6 +31,17 @@ inline constexpr double kLowestRate = 0.000001;
 struct PacketSource {
     std::int32_t TimeToNextArrival = -1;  // milliseconds; 0 or below: an arrival is due
     RateReader arrivalRate;
+};
+
+// A queue's side of a comparison: its packets take their random values from
+// the stream both queues share, by their serial numbers, and not from the
+// simulation's random sequence. A single run has no stream.
+struct SharedPackets {
+    const PacketStream* stream = nullptr;
+    // The serial number of the packet sourced last, 0 before the first. Never
+    // set back, so that no packet comes twice.
+    std::int64_t lastSerial = 0;
+    std::array<std::int64_t, MaxPacket + 1> serialOf{};  // by packet index
 };
 
 // Everything the simulation remembers between ticks, with the display model
@@ -78,7 +90,9 @@ struct Simulation {
     RateReader serviceRate;
     DisplayModel display;
 
+    // Every draw of a single run, in the order the calls happen.
     RandomSource* random = nullptr;
+    SharedPackets shared;
     // Shows a modal message with an OK button and returns once it is closed.
     std::function<void(std::string_view)> showMessage;
 
@@ -103,6 +117,18 @@ inline void FreePlace(Simulation& sim, int j)
     sim.slots[j].SlotState = Slot::Empty;
     sim.slots[j].SlotPacket = -1;
     sim.placesTaken = static_cast<std::uint16_t>(sim.placesTaken & ~PlaceBit(j));
+}
+
+// A random interval for the distribution's name at this rate: the run's next
+// draw, or, in a comparison, the value `what` of the packet with this serial
+// number in the shared stream.
+inline std::int32_t DrawInterval(Simulation& sim, std::string_view distribution, double rate, std::int64_t serial,
+                                 PacketDraw what)
+{
+    if (sim.shared.stream == nullptr) {
+        return NextInterval(distribution, rate, *sim.random);
+    }
+    return IntervalAt(distribution, rate, sim.shared.stream->draw(serial, what));
 }
 
 // Clears packets, places, counters, clock and results, and their labels.

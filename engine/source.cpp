@@ -13,9 +13,27 @@ namespace {
 
 using geometry::kStartTop;
 
-std::uint8_t ColourChannel(RandomSource& random)
+std::uint8_t ColourChannel(float draw)
 {
-    return static_cast<std::uint8_t>(RoundHalfEven(255.0 * static_cast<double>(random.nextSingle())));
+    return static_cast<std::uint8_t>(RoundHalfEven(255.0 * static_cast<double>(draw)));
+}
+
+// A new packet's colour: three draws of the run's sequence, or, in a
+// comparison, the packet's own, by the next serial number, which it keeps.
+Rgb NewPacketColour(Simulation& sim, int i)
+{
+    SharedPackets& shared = sim.shared;
+    if (shared.stream == nullptr) {
+        const std::uint8_t red = ColourChannel(sim.random->nextSingle());
+        const std::uint8_t green = ColourChannel(sim.random->nextSingle());
+        const std::uint8_t blue = ColourChannel(sim.random->nextSingle());
+        return Rgb{red, green, blue};
+    }
+    const std::int64_t serial = ++shared.lastSerial;
+    shared.serialOf[static_cast<std::size_t>(i)] = serial;
+    return Rgb{ColourChannel(shared.stream->draw(serial, PacketDraw::Red)),
+               ColourChannel(shared.stream->draw(serial, PacketDraw::Green)),
+               ColourChannel(shared.stream->draw(serial, PacketDraw::Blue))};
 }
 
 // Packet 0 is about to be taken again while it may still be on its way: free
@@ -63,10 +81,7 @@ void CreatePacket(Simulation& sim)
         WithdrawPacket(sim, i);
     }
     Packet& packet = sim.packets[i];
-    const std::uint8_t red = ColourChannel(*sim.random);
-    const std::uint8_t green = ColourChannel(*sim.random);
-    const std::uint8_t blue = ColourChannel(*sim.random);
-    packet.FillColor = Rgb{red, green, blue};
+    packet.FillColor = NewPacketColour(sim, i);
     packet.Top = kStartTop;
     packet.Left = geometry::kColumnLeft;
     packet.Visible = true;
@@ -93,7 +108,9 @@ void SourceStartUpOrArrival(Simulation& sim, SourceCall call)
     }
     // Both texts are read now, so a change applies from the next interval.
     const double rate = sim.source.arrivalRate.read(sim.display.ArrivalCombo.text);
-    countdown = AddSaturating(countdown, NextInterval(sim.display.SourceCombo.text, rate, *sim.random));
+    // In a comparison, the time after the packet sourced last.
+    countdown = AddSaturating(
+        countdown, DrawInterval(sim, sim.display.SourceCombo.text, rate, sim.shared.lastSerial, PacketDraw::Gap));
 }
 
 }  // namespace waitline

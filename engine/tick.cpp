@@ -154,7 +154,9 @@ void StartService(Simulation& sim, int q)
     packet.WaitBeforeService = packet.PacketAge;
     // Both texts are read now: services already running keep their times.
     const double rate = sim.serviceRate.read(sim.display.ServeRateCombo.text);
-    packet.ServiceLeft = NextInterval(sim.display.ServiceCombo.text, rate, *sim.random);
+    // In a comparison, the packet's own demand, the same in both queues.
+    packet.ServiceLeft = DrawInterval(sim, sim.display.ServiceCombo.text, rate,
+                                      sim.shared.serialOf[static_cast<std::size_t>(q)], PacketDraw::Demand);
 }
 
 bool HoldsWaitingPacket(const Simulation& sim, int k)

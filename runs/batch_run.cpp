@@ -68,17 +68,29 @@ void ApplySettings(Form& form, const RunSettings& settings)
 
 ReplicationResult RunReplication(const RunSettings& settings, std::uint64_t seed, RunWatch* watch)
 {
+    RunBatches batches = BatchesFor(settings);
+    return RunReplication(settings, seed, watch, batches, nullptr);
+}
+
+RunBatches BatchesFor(const RunSettings& settings)
+{
+    return {settings.warmup * kTicksPerSecond, settings.seconds * kTicksPerSecond};
+}
+
+ReplicationResult RunReplication(const RunSettings& settings, std::uint64_t seed, RunWatch* watch, RunBatches& batches,
+                                 const PacketStream* stream)
+{
     ReplicationResult result;
     Form form;
     FormLoad(form);
     // Start-up draws nothing, so reseeding here gives the sequence the
     // scenario runner's `seed` gives.
     form.clockRandom.seed(seed);
+    form.sim.shared.stream = stream;
     form.sim.showMessage = [&result](std::string_view) { ++result.outOfPackets; };
     ApplySettings(form, settings);
     Click(form, ButtonId::StartButton);
 
-    RunBatches batches(settings.warmup * kTicksPerSecond, settings.seconds * kTicksPerSecond);
     for (std::int64_t second = 0; second < settings.seconds; ++second) {
         // A simulated second as the scenario runner's `run` delivers it: a
         // second's ticks, then the once-a-second check.

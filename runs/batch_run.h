@@ -10,6 +10,7 @@
 #include "control/apply_settings.h"
 #include "engine/intervals.h"
 #include "engine/settings.h"
+#include "statistics/batch_means.h"
 #include "statistics/confidence.h"
 #include "statistics/measures.h"
 #include "statistics/queue_theory.h"
@@ -67,6 +68,15 @@ struct RunWatch {
 // after Go. With a watch, counts each simulated second there and stops
 // early, with a result that means nothing, once it is cancelled.
 ReplicationResult RunReplication(const RunSettings& settings, std::uint64_t seed, RunWatch* watch = nullptr);
+
+// The batches a run at these settings keeps: 20 after the warm-up.
+RunBatches BatchesFor(const RunSettings& settings);
+
+// The same run, keeping its batches in `batches` (from BatchesFor), and with
+// every packet's random values from `stream` instead of the seed's sequence
+// where there is one: a comparison's queues share their packets so.
+ReplicationResult RunReplication(const RunSettings& settings, std::uint64_t seed, RunWatch* watch, RunBatches& batches,
+                                 const PacketStream* stream);
 
 // WebAssembly without shared memory has one thread: there the replications
 // run one after another.

@@ -30,22 +30,29 @@ constexpr std::array<std::string_view, 4> kFirstSimulatedColumns{"loss", "mean_t
 constexpr std::array<std::string_view, 7> kFirstTheoryColumns{
     "loss", "throughput", "utilisation", "mean_in_system", "mean_queue", "mean_time_in_system", "mean_waiting_time"};
 
-}  // namespace
-
-std::string CsvReport(const RunSettings& settings, const Summary& summary)
-{
-    const DemoStatistics& s = summary.simulated;
+// A header and a line of values, built field by field.
+struct CsvLine {
     std::string header;
     std::string values;
-    auto field = [&](std::string_view name, const std::string& value) {
+    std::string prefix;  // in front of every key from now on
+
+    // The names have no comma or quote, so no field needs quoting.
+    void field(std::string_view name, const std::string& value)
+    {
         if (!header.empty()) {
             header += ',';
             values += ',';
         }
+        header += prefix;
         header += name;
         values += value;
-    };
-    // The names have no comma or quote, so no field needs quoting.
+    }
+};
+
+// The run's settings, each under its key with the prefix in front.
+void SettingFields(CsvLine& line, const RunSettings& settings)
+{
+    const auto field = [&line](std::string_view name, const std::string& value) { line.field(name, value); };
     field("arrival", std::string(DistributionName(settings.arrival)));
     field("service", std::string(DistributionName(settings.service)));
     field("arrival_rate", Exact(settings.arrivalRate));
@@ -56,6 +63,13 @@ std::string CsvReport(const RunSettings& settings, const Summary& summary)
     field("warmup", Exact(settings.warmup));
     field("seed", std::to_string(settings.seed));
     field("replications", Exact(settings.replications));
+}
+
+// The summary's figures: counts, measures with their intervals, textbook.
+void FigureFields(CsvLine& line, const Summary& summary)
+{
+    const DemoStatistics& s = summary.simulated;
+    const auto field = [&line](std::string_view name, const std::string& value) { line.field(name, value); };
     field("sourced", Exact(s.sourced));
     field("served", Exact(s.served));
     field("lost", Exact(s.lost));
@@ -91,7 +105,29 @@ std::string CsvReport(const RunSettings& settings, const Summary& summary)
             theory(m);
         }
     }
-    return header + "\n" + values + "\n";
+}
+
+}  // namespace
+
+std::string CsvReport(const RunSettings& settings, const Summary& summary)
+{
+    CsvLine line;
+    SettingFields(line, settings);
+    FigureFields(line, summary);
+    return line.header + "\n" + line.values + "\n";
+}
+
+std::string ComparisonCsv(const RunSettings& a, const RunSettings& b, const ComparedSummary& summary)
+{
+    CsvLine line{.prefix = "a_"};
+    SettingFields(line, a);
+    FigureFields(line, summary.a);
+    line.prefix = "b_";
+    SettingFields(line, b);
+    FigureFields(line, summary.b);
+    line.prefix = "diff_";
+    FigureFields(line, summary.difference);
+    return line.header + "\n" + line.values + "\n";
 }
 
 std::string SweepCsv(std::span<const SweepPoint> points, std::span<const Summary> summaries)

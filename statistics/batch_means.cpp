@@ -37,6 +37,13 @@ MeasureIntervals BatchMeans::intervals(int servers, int fewest) const
     return IntervalsFrom(batches(storage, fewest), servers);
 }
 
+MeasureIntervals BatchMeans::differenceIntervals(int serversA, const BatchMeans& b, int serversB, int fewest) const
+{
+    Batches storageA;
+    Batches storageB;
+    return DifferenceIntervalsFrom(batches(storageA, fewest), serversA, b.batches(storageB, fewest), serversB);
+}
+
 std::optional<ConfidenceInterval> BatchMeans::timeInSystemInterval(int fewest) const
 {
     Batches storage;

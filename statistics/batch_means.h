@@ -37,6 +37,10 @@ public:
     MeasureIntervals intervals(int servers, int fewest) const;
     // The same for the mean time in the system alone.
     std::optional<ConfidenceInterval> timeInSystemInterval(int fewest) const;
+    // The intervals of B − A, batch k of this run (queue A) beside batch k of
+    // `b`, a run of the same packets: empty until both have at least
+    // `fewest` complete batches, each with enough data.
+    MeasureIntervals differenceIntervals(int serversA, const BatchMeans& b, int serversB, int fewest) const;
 
 private:
     using Batches = std::array<RunTotals, kMaxBatches>;
@@ -78,6 +82,11 @@ public:
     const RunTotals& fromGo() const { return now_; }
     // Empty until every batch is complete and has enough data.
     MeasureIntervals intervals() const { return batches_.intervals(servers_, kBatchCount); }
+    // B − A, this run being queue A and `b` a run of the same packets.
+    MeasureIntervals differenceIntervals(const RunBatches& b) const
+    {
+        return batches_.differenceIntervals(servers_, b.batches_, b.servers_, kBatchCount);
+    }
 
 private:
     void closeBatches(const Simulation& sim);

@@ -56,15 +56,19 @@ struct RatioEstimate {
     double factor = 0.0;  // Student's t for the number of pairs
 };
 
+// The centre of a ratio from n pairs: the ratio of the sums, and the mean
+// denominator, which scales each pair's residual to the ratio's own scale.
 // numerator(k) and denominator(k) give pair k of n; reading them through
 // functions lets the caller keep its pairs where they are, with nothing
 // copied or allocated.
+struct RatioCentre {
+    double ratio = 0.0;
+    double denominators = 0.0;  // summed
+};
+
 template <typename Numerator, typename Denominator>
-std::optional<RatioEstimate> EstimateRatio(std::size_t n, Numerator numerator, Denominator denominator)
+std::optional<RatioCentre> CentreOf(std::size_t n, Numerator numerator, Denominator denominator)
 {
-    if (n < 2) {
-        return std::nullopt;
-    }
     double numerators = 0.0;
     double denominators = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -77,14 +81,27 @@ std::optional<RatioEstimate> EstimateRatio(std::size_t n, Numerator numerator, D
     if (!(denominators > 0.0)) {
         return std::nullopt;
     }
-    const double ratio = numerators / denominators;
+    return RatioCentre{numerators / denominators, denominators};
+}
+
+template <typename Numerator, typename Denominator>
+std::optional<RatioEstimate> EstimateRatio(std::size_t n, Numerator numerator, Denominator denominator)
+{
+    if (n < 2) {
+        return std::nullopt;
+    }
+    const std::optional<RatioCentre> centre = CentreOf(n, numerator, denominator);
+    if (!centre) {
+        return std::nullopt;
+    }
+    const double ratio = centre->ratio;
     double squares = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         const double residual = numerator(k) - ratio * denominator(k);
         squares += residual * residual;
     }
     const auto count = static_cast<double>(n);
-    const double standardError = std::sqrt(squares / (count - 1.0) / count) / (denominators / count);
+    const double standardError = std::sqrt(squares / (count - 1.0) / count) / (centre->denominators / count);
     return RatioEstimate{ratio, standardError, StudentT975(static_cast<std::int64_t>(n) - 1)};
 }
 
@@ -149,44 +166,123 @@ bool EveryOneHasEnoughData(std::span<const RunTotals> stretches)
     return std::all_of(stretches.begin(), stretches.end(), EnoughData);
 }
 
-// Reads one total of each stretch as a double, scaled.
-auto Field(std::span<const RunTotals> stretches, std::int64_t RunTotals::*member, double scale = 1.0)
+// A measure as a ratio of two totals of a stretch, each read as a double in
+// the measure's unit.
+using Total = double (*)(const RunTotals& stretch, int servers);
+
+struct RatioOfTotals {
+    std::optional<ConfidenceInterval> MeasureIntervals::*interval;
+    Total numerator;
+    Total denominator;
+    bool share;  // a share of events, whose interval is taken on the log-odds scale
+};
+
+constexpr double kSecondsPerMs = 1.0 / 1000.0;
+
+constexpr std::array<RatioOfTotals, 7> kRatios{{
+    {&MeasureIntervals::loss, [](const RunTotals& t, int) { return static_cast<double>(t.lost); },
+     [](const RunTotals& t, int) { return static_cast<double>(t.sourced); }, true},
+    {&MeasureIntervals::meanTimeInSystem,
+     [](const RunTotals& t, int) { return static_cast<double>(t.timeInSystemMs) * kSecondsPerMs; },
+     [](const RunTotals& t, int) { return static_cast<double>(t.served); }, false},
+    {&MeasureIntervals::meanWaitBeforeService,
+     [](const RunTotals& t, int) { return static_cast<double>(t.waitMs) * kSecondsPerMs; },
+     [](const RunTotals& t, int) { return static_cast<double>(t.served); }, false},
+    {&MeasureIntervals::meanInSystem, [](const RunTotals& t, int) { return static_cast<double>(t.depthTicks); },
+     [](const RunTotals& t, int) { return static_cast<double>(t.ticks); }, false},
+    // Packets holding places but not in service, over the ticks.
+    {&MeasureIntervals::meanWaiting,
+     [](const RunTotals& t, int) { return static_cast<double>(t.depthTicks - t.busyTicks); },
+     [](const RunTotals& t, int) { return static_cast<double>(t.ticks); }, false},
+    {&MeasureIntervals::throughput, [](const RunTotals& t, int) { return static_cast<double>(t.served); },
+     [](const RunTotals& t, int) { return static_cast<double>(t.elapsedMs) * kSecondsPerMs; }, false},
+    {&MeasureIntervals::utilisation, [](const RunTotals& t, int) { return static_cast<double>(t.busyTicks); },
+     [](const RunTotals& t, int servers) { return static_cast<double>(t.ticks) * static_cast<double>(servers); },
+     false},
+}};
+
+constexpr const RatioOfTotals& kTimeInSystem = kRatios[1];
+
+// Pair k of the stretches' ratio: its numerator and its denominator.
+struct Pairs {
+    const RatioOfTotals& ratio;
+    std::span<const RunTotals> stretches;
+    int servers;
+
+    auto numerator() const
+    {
+        return [this](std::size_t k) { return ratio.numerator(stretches[k], servers); };
+    }
+    auto denominator() const
+    {
+        return [this](std::size_t k) { return ratio.denominator(stretches[k], servers); };
+    }
+};
+
+std::optional<RatioEstimate> Estimate(const Pairs& pairs)
 {
-    return [stretches, member, scale](std::size_t k) { return static_cast<double>(stretches[k].*member) * scale; };
+    return EstimateRatio(pairs.stretches.size(), pairs.numerator(), pairs.denominator());
 }
 
-std::optional<ConfidenceInterval> TimeInSystemInterval(std::span<const RunTotals> stretches)
+std::optional<ConfidenceInterval> IntervalOf(const Pairs& pairs)
 {
-    return RatioInterval(EstimateRatio(stretches.size(), Field(stretches, &RunTotals::timeInSystemMs, 1.0 / 1000.0),
-                                       Field(stretches, &RunTotals::served)));
+    const std::optional<RatioEstimate> e = Estimate(pairs);
+    return pairs.ratio.share ? ShareInterval(e) : RatioInterval(e);
+}
+
+// B − A from pairs of stretches of two queues, pair k of one beside pair k
+// of the other. Each queue's residual in pair k, its numerator less its ratio
+// times its denominator, scaled by its mean denominator, is what that pair
+// adds to the error of its ratio (the delta method); the spread of the
+// difference comes from the pairs' differences of those residuals, so that
+// whatever the same packets did to both queues cancels out of it.
+std::optional<RatioEstimate> EstimateDifference(const Pairs& a, const Pairs& b)
+{
+    const std::size_t n = a.stretches.size();
+    if (n < 2 || b.stretches.size() != n) {
+        return std::nullopt;
+    }
+    const std::optional<RatioCentre> centreA = CentreOf(n, a.numerator(), a.denominator());
+    const std::optional<RatioCentre> centreB = CentreOf(n, b.numerator(), b.denominator());
+    if (!centreA || !centreB) {
+        return std::nullopt;
+    }
+    const auto count = static_cast<double>(n);
+    const auto scaledResidual = [count](const Pairs& pairs, const RatioCentre& centre, std::size_t k) {
+        return (pairs.numerator()(k) - centre.ratio * pairs.denominator()(k)) / (centre.denominators / count);
+    };
+    double squares = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double d = scaledResidual(b, *centreB, k) - scaledResidual(a, *centreA, k);
+        squares += d * d;
+    }
+    return RatioEstimate{centreB->ratio - centreA->ratio, std::sqrt(squares / (count - 1.0) / count),
+                         StudentT975(static_cast<std::int64_t>(n) - 1)};
+}
+
+// A share says nothing of how rarely its events come while it is 0 or 1;
+// the difference of two shares needs one of them strictly between.
+bool EitherShareBetween(const Pairs& a, const Pairs& b)
+{
+    const auto between = [](const Pairs& pairs) {
+        const std::optional<RatioCentre> c = CentreOf(pairs.stretches.size(), pairs.numerator(), pairs.denominator());
+        return c && c->ratio > 0.0 && c->ratio < 1.0;
+    };
+    return between(a) || between(b);
 }
 
 }  // namespace
 
 MeasureIntervals IntervalsFrom(std::span<const RunTotals> stretches, int servers)
 {
+    MeasureIntervals intervals;
     if (!EveryOneHasEnoughData(stretches)) {
-        return {};
+        return intervals;
     }
-    const std::size_t n = stretches.size();
-    const auto ticks = Field(stretches, &RunTotals::ticks);
-    // Packets holding places but not in service, over the ticks.
-    const auto waitingTicks = [stretches](std::size_t k) {
-        return static_cast<double>(stretches[k].depthTicks - stretches[k].busyTicks);
-    };
-    return {
-        .loss =
-            ShareInterval(EstimateRatio(n, Field(stretches, &RunTotals::lost), Field(stretches, &RunTotals::sourced))),
-        .meanTimeInSystem = TimeInSystemInterval(stretches),
-        .meanWaitBeforeService = RatioInterval(
-            EstimateRatio(n, Field(stretches, &RunTotals::waitMs, 1.0 / 1000.0), Field(stretches, &RunTotals::served))),
-        .meanInSystem = RatioInterval(EstimateRatio(n, Field(stretches, &RunTotals::depthTicks), ticks)),
-        .meanWaiting = RatioInterval(EstimateRatio(n, waitingTicks, ticks)),
-        .throughput = RatioInterval(EstimateRatio(n, Field(stretches, &RunTotals::served),
-                                                  Field(stretches, &RunTotals::elapsedMs, 1.0 / 1000.0))),
-        .utilisation = RatioInterval(EstimateRatio(n, Field(stretches, &RunTotals::busyTicks),
-                                                   Field(stretches, &RunTotals::ticks, static_cast<double>(servers)))),
-    };
+    for (const RatioOfTotals& ratio : kRatios) {
+        intervals.*ratio.interval = IntervalOf(Pairs{ratio, stretches, servers});
+    }
+    return intervals;
 }
 
 std::optional<ConfidenceInterval> TimeInSystemIntervalFrom(std::span<const RunTotals> stretches)
@@ -194,7 +290,29 @@ std::optional<ConfidenceInterval> TimeInSystemIntervalFrom(std::span<const RunTo
     if (!EveryOneHasEnoughData(stretches)) {
         return std::nullopt;
     }
-    return TimeInSystemInterval(stretches);
+    return IntervalOf(Pairs{kTimeInSystem, stretches, 1});
+}
+
+MeasureIntervals DifferenceIntervalsFrom(std::span<const RunTotals> a, int serversA, std::span<const RunTotals> b,
+                                         int serversB)
+{
+    MeasureIntervals intervals;
+    if (a.size() != b.size() || !EveryOneHasEnoughData(a) || !EveryOneHasEnoughData(b)) {
+        return intervals;
+    }
+    for (const RatioOfTotals& ratio : kRatios) {
+        const Pairs pairsA{ratio, a, serversA};
+        const Pairs pairsB{ratio, b, serversB};
+        if (ratio.share && !EitherShareBetween(pairsA, pairsB)) {
+            continue;
+        }
+        if (const std::optional<RatioEstimate> e = EstimateDifference(pairsA, pairsB)) {
+            const double half = e->factor * e->standardError;
+            // Not cut anywhere: a difference may have either sign.
+            intervals.*ratio.interval = ConfidenceInterval{e->ratio - half, e->ratio + half};
+        }
+    }
+    return intervals;
 }
 
 }  // namespace waitline

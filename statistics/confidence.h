@@ -79,4 +79,16 @@ MeasureIntervals IntervalsFrom(std::span<const RunTotals> stretches, int servers
 // The same for the mean time in the system alone.
 std::optional<ConfidenceInterval> TimeInSystemIntervalFrom(std::span<const RunTotals> stretches);
 
+// The intervals of B − A for two queues fed the same packets, from their
+// stretches in pairs: stretch k of A and stretch k of B cover the same
+// simulated time of the same packets (one batch, or one replication's seed).
+// The spread comes from the pairs' differences, so that whatever the packets
+// did to both queues alike cancels out of it, and the interval is much
+// narrower than the two queues' own. Not cut at 0: a difference may have
+// either sign. All empty unless both have the same number of stretches, two
+// or more, each with enough data; the loss's also while neither queue's share
+// is strictly between 0 and 1.
+MeasureIntervals DifferenceIntervalsFrom(std::span<const RunTotals> a, int serversA, std::span<const RunTotals> b,
+                                         int serversB);
+
 }  // namespace waitline

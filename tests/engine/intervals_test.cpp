@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/random_source.h"
@@ -50,6 +51,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Far tails are bounded to the 32-bit range.
         IntervalCase{"Regular", 1e-7, {}, std::numeric_limits<std::int32_t>::max()},
         IntervalCase{"Pareto 0.5", 0.1, {1.0F / 16777216.0F}, std::numeric_limits<std::int32_t>::max()}));
+
+// A packet's own draw in a comparison gives what the run's sequence gives for
+// the same uniform (the Pareto for 1 - u), so that a larger draw is a longer
+// time in every distribution; an Exponential draw of at most 0.000001 is read
+// as 0.000001, not drawn again.
+TEST(IntervalAtTest, IsTheSequencesTimeForTheSameUniformAndGrowsWithIt)
+{
+    const std::vector<float> draws{0.0F, 0.0000005F, 0.000001F, 0.01F, 0.25F, 0.5F, 0.75F, 0.999F, 0.99999994F};
+    for (const std::string_view distribution : kDistributionNames) {
+        std::int32_t before = std::numeric_limits<std::int32_t>::min();
+        for (const float u : draws) {
+            const float asDrawn = ParetoLeastMs(distribution) ? 1.0F - u : u;
+            const std::int32_t at = IntervalAt(distribution, 0.7, u);
+            if (distribution != DistributionName(Distribution::Exponential) || u > 0.000001F) {
+                ScriptedRandom random;
+                random.append(asDrawn);
+                EXPECT_EQ(at, NextInterval(distribution, 0.7, random)) << distribution << " " << u;
+            } else {
+                EXPECT_EQ(at, 0) << distribution << " " << u;
+            }
+            EXPECT_GE(at, before) << distribution << " " << u;
+            before = at;
+        }
+    }
+    EXPECT_EQ(IntervalAt("bogus", 1.0, 0.5F), 0);
+}
 
 TEST(NextIntervalTest, ExponentialMeanIsTheMeanInterval)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/invariants.h"
+#include "engine/packet_stream.h"
 #include "tests/engine/test_simulation.h"
 
 namespace waitline {
@@ -326,6 +327,97 @@ TEST(RandomRunTest, InvariantsHoldAfterEveryTick)
             ASSERT_EQ(CheckInvariants(t.sim), "") << "seed " << seed << " tick " << tick;
         }
         EXPECT_GT(sourced + t.sim.PacketsSourced, 200) << "the run hardly ran";
+    }
+}
+
+// Two queues fed the same packets from one stream, B changed from A as each
+// case says, ticked side by side, invariants checked on both after every
+// tick. Neither may draw from its own random sequence: the scripted one here
+// has no values and would throw. With the same arrival settings the same
+// packets (serial numbers and colours) arrive in the same ticks; each packet
+// is given the same demand, so its service time at rate 1 is twice that at
+// rate 2, to the rounding; identical queues run identically.
+struct TwinCase {
+    const char* name;
+    void (*changeB)(Simulation& b);
+    bool identical;
+};
+
+void ExpectSameState(const Simulation& a, const Simulation& b, int tick)
+{
+    for (int i = 0; i <= MaxPacket; ++i) {
+        const Packet& p = a.packets[i];
+        const Packet& q = b.packets[i];
+        ASSERT_TRUE(p.PacketState == q.PacketState && p.Left == q.Left && p.Top == q.Top && p.Visible == q.Visible &&
+                    p.FillColor == q.FillColor && p.ServiceLeft == q.ServiceLeft && p.PacketAge == q.PacketAge)
+            << "packet " << i << " tick " << tick;
+    }
+    ASSERT_EQ(a.placesTaken, b.placesTaken) << "tick " << tick;
+    ASSERT_EQ(a.MeanWaitingTime, b.MeanWaitingTime) << "tick " << tick;
+    ASSERT_EQ(a.source.TimeToNextArrival, b.source.TimeToNextArrival) << "tick " << tick;
+}
+
+TEST(TwinRunTest, QueuesFedTheSamePacketsSeeTheSameArrivalsAndDemands)
+{
+    const TwinCase cases[] = {
+        {"identical", [](Simulation&) {}, true},
+        {"pooling", [](Simulation& b) { b.NumServers = 2; }, false},
+        {"variability", [](Simulation& b) { b.display.ServiceCombo.text = "Regular"; }, false},
+        {"heavy tail", [](Simulation& b) { b.display.ServiceCombo.text = "Pareto 0.5"; }, false},
+        {"one more place", [](Simulation& b) { b.QueueLength = 4; }, false},
+    };
+    for (const TwinCase& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            const PacketStream stream(seed);
+            TestSimulation a;
+            TestSimulation b;
+            for (TestSimulation* t : {&a, &b}) {
+                t->sim.shared.stream = &stream;
+                t->sim.display.ArrivalCombo.text = "1.5";
+                t->sim.display.ServeRateCombo.text = "2";
+                t->sim.QueueLength = 3;
+            }
+            c.changeB(b.sim);
+            const bool pooling = b.sim.NumServers == 2;
+            if (pooling) {
+                b.sim.display.ServeRateCombo.text = "1";
+            }
+            a.go();
+            b.go();
+            std::vector<std::int32_t> serviceA(20000);
+            std::vector<std::int32_t> serviceB(20000);
+            int compared = 0;
+            for (int tick = 0; tick < 30000; ++tick) {
+                TimerMoveTimer(a.sim);
+                TimerMoveTimer(b.sim);
+                ASSERT_EQ(CheckInvariants(a.sim), "") << c.name << " tick " << tick;
+                ASSERT_EQ(CheckInvariants(b.sim), "") << c.name << " tick " << tick;
+                ASSERT_EQ(a.sim.PacketsSourced, b.sim.PacketsSourced) << c.name << " tick " << tick;
+                ASSERT_EQ(a.sim.shared.lastSerial, b.sim.PacketsSourced);
+                for (TestSimulation* t : {&a, &b}) {
+                    std::vector<std::int32_t>& started = t == &a ? serviceA : serviceB;
+                    for (int i = 0; i <= MaxPacket; ++i) {
+                        const Packet& p = t->sim.packets[i];
+                        const auto serial = static_cast<std::size_t>(t->sim.shared.serialOf[i]);
+                        if (p.PacketState == Pkt::Serving && p.PacketAge == p.WaitBeforeService &&
+                            serial < started.size() && started[serial] == 0) {
+                            started[serial] = p.ServiceLeft + 1;  // 0: not started yet
+                        }
+                    }
+                }
+                if (c.identical) {
+                    ExpectSameState(a.sim, b.sim, tick);
+                }
+            }
+            for (std::size_t serial = 1; serial < serviceA.size(); ++serial) {
+                if (pooling && serviceA[serial] > 0 && serviceB[serial] > 0) {
+                    EXPECT_NEAR(serviceB[serial] - 1, 2 * (serviceA[serial] - 1), 1) << "packet " << serial;
+                    ++compared;
+                }
+            }
+            EXPECT_EQ(pooling, compared > 100) << c.name;
+            EXPECT_GT(a.sim.PacketsSourced, 300) << c.name;
+        }
     }
 }
 

@@ -101,6 +101,62 @@ TEST(RatioInterval, WeighsEachStretchByItsPacketsAndStopsAtZero)
     }
 }
 
+// B − A from stretches in pairs. With equal counts in every stretch the
+// delta method's scaled residuals are each stretch's departure from its mean,
+// so the interval is the textbook paired-t interval of the per-pair
+// differences; with unequal counts it keeps the ratio of sums for the centre.
+TEST(DifferenceInterval, IsThePairedIntervalOfThePairsDifferences)
+{
+    struct Case {
+        const char* what;
+        std::vector<RunTotals> a;
+        std::vector<RunTotals> b;
+        std::optional<std::pair<double, double>> interval;
+    };
+    const double t1 = 12.706205;
+    const double t3 = 3.182446;
+    // Differences 0.5, 0.7, 0.3, 0.5: mean 0.5, standard error 0.08165 / 2.
+    const double se = std::sqrt(0.08 / 3.0) / 2.0;
+    const std::vector<Case> cases{
+        {"one pair", {Stretch(10, 20.0)}, {Stretch(10, 25.0)}, std::nullopt},
+        {"unmatched", {Stretch(10, 20.0), Stretch(10, 20.0)}, {Stretch(10, 20.0)}, std::nullopt},
+        {"too few packets in B",
+         {Stretch(10, 20.0), Stretch(10, 20.0)},
+         {Stretch(10, 20.0), Stretch(9, 20.0)},
+         std::nullopt},
+        {"identical",
+         {Stretch(10, 19.0), Stretch(10, 21.0)},
+         {Stretch(10, 19.0), Stretch(10, 21.0)},
+         std::pair{0.0, 0.0}},
+        // A shift that the same packets give both: no spread at all, where
+        // the two queues' own intervals are each 0.1 * t1 wide either side.
+        {"a common shift",
+         {Stretch(10, 19.0), Stretch(10, 21.0)},
+         {Stretch(10, 24.0), Stretch(10, 26.0)},
+         std::pair{0.5, 0.5}},
+        {"equal counts",
+         {Stretch(10, 10.0), Stretch(10, 20.0), Stretch(10, 30.0), Stretch(10, 40.0)},
+         {Stretch(10, 15.0), Stretch(10, 27.0), Stretch(10, 33.0), Stretch(10, 45.0)},
+         std::pair{0.5 - t3 * se, 0.5 + t3 * se}},
+        // A's ratio 60/40 = 1.5, B's 80/40 = 2: B − A is 0.5 below 0 too.
+        {"either sign",
+         {Stretch(10, 25.0), Stretch(30, 35.0)},
+         {Stretch(10, 10.0), Stretch(30, 70.0)},
+         std::pair{0.5 - t1 * 1.0, 0.5 + t1 * 1.0}},
+    };
+    for (const Case& c : cases) {
+        const MeasureIntervals intervals = DifferenceIntervalsFrom(c.a, 1, c.b, 1);
+        const std::optional<ConfidenceInterval>& w = intervals.meanTimeInSystem;
+        ASSERT_EQ(w.has_value(), c.interval.has_value()) << c.what;
+        if (w) {
+            EXPECT_NEAR(w->low, c.interval->first, 1e-9) << c.what;
+            EXPECT_NEAR(w->high, c.interval->second, 1e-9) << c.what;
+            // Every packet served, none lost, in both: no share to compare.
+            EXPECT_FALSE(intervals.loss) << c.what;
+        }
+    }
+}
+
 // The controller at given settings, just after Go, seeded.
 void StartRun(Form& form, std::string_view distribution, std::string_view arrivalRate, std::string_view serviceRate,
               std::string_view places, std::string_view servers, std::uint64_t seed)

@@ -19,6 +19,7 @@
 #include "engine/decimal_chars.h"
 #include "engine/translatable.h"
 #include "runs/batch_run.h"
+#include "runs/comparison.h"
 #include "runs/sweep.h"
 #include "tools/batch/batch_options.h"
 #include "tools/batch/batch_report.h"
@@ -196,6 +197,19 @@ int RunOnce(const Options& options)
     return Print(Report(options.format, settings, summary));
 }
 
+int RunComparisonOf(const Options& options)
+{
+    const RunSettings& settings = options.settings;
+    // Two queues, each through every simulated second.
+    const double total = 2.0 * static_cast<double>(settings.seconds) * settings.replications;
+    const std::vector<ComparedReplication> runs = RunWatched(total, [&](RunWatch& watch) {
+        return RunComparedReplications(settings, *options.compareWith, Workers{options.jobs}, &watch);
+    });
+    const ComparedSummary summary = SummariseComparison(settings, *options.compareWith, runs);
+    WarnOutOfPackets(summary.difference.outOfPackets);
+    return Print(ComparisonReport(options, summary));
+}
+
 int RunSweepOf(const Options& options)
 {
     const std::vector<SweepPoint> points = GridPoints(options.settings, options.sweeps);
@@ -223,6 +237,9 @@ int main(int argc, char** argv)
     case ParsedOptions::Action::Help: return Print(UsageText());
     case ParsedOptions::Action::Version: return Print(WAITLINE_COMMAND "-batch " WAITLINE_VERSION "\n");
     case ParsedOptions::Action::Run: break;
+    }
+    if (parsed.options.compareWith) {
+        return RunComparisonOf(parsed.options);
     }
     return parsed.options.sweeps.empty() ? RunOnce(parsed.options) : RunSweepOf(parsed.options);
 }

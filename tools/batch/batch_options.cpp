@@ -21,7 +21,7 @@ namespace waitline::batch {
 namespace {
 
 // The options besides the settings': how to run and what to print.
-enum class Other : std::uint8_t { Sweep, Jobs, Format, Help, Version };
+enum class Other : std::uint8_t { Sweep, Compare, Jobs, Format, Help, Version };
 
 struct OtherOption {
     Other key;
@@ -29,8 +29,9 @@ struct OtherOption {
     bool takesValue;
 };
 
-constexpr std::array<OtherOption, 5> kOtherOptions{{
+constexpr std::array<OtherOption, 6> kOtherOptions{{
     {Other::Sweep, "--sweep", true},
+    {Other::Compare, "--compare", true},
     {Other::Jobs, "--jobs", true},
     {Other::Format, "--format", true},
     {Other::Help, "--help", false},
@@ -90,6 +91,18 @@ std::string SweptNames()
     return Listed(names, Quote::None);
 }
 
+// The settings --compare may change: "arrival, ..., or queue-length".
+std::string QueueSettingNames()
+{
+    std::vector<std::string_view> names;
+    for (const SettingRow& row : kSettingRows) {
+        if (IsQueueSetting(row.id)) {
+            names.push_back(row.name);
+        }
+    }
+    return Listed(names, Quote::None);
+}
+
 // The ends of a row's range as the help writes them: "1 to 5".
 std::string RangeEnds(const SettingRange& range)
 {
@@ -123,6 +136,8 @@ std::string Allowed(Other key)
     case Other::Sweep:
         return WAITLINE_TR("waitline-batch", "NAME=FROM:TO:STEP, NAME one of ") + SweptNames() +
                WAITLINE_TR("waitline-batch", ", FROM at most TO, STEP more than 0");
+    case Other::Compare:
+        return WAITLINE_TR("waitline-batch", "NAME=VALUE[,NAME=VALUE...], NAME one of ") + QueueSettingNames();
     case Other::Jobs: return WAITLINE_TR("waitline-batch", "a whole number from 1 to ") + NumberToText(kMostJobs);
     case Other::Format: return WAITLINE_TR("waitline-batch", "table, csv or json");
     case Other::Help:
@@ -181,8 +196,8 @@ public:
             const bool taken =
                 option.setting != nullptr ? take(*option.setting, value) : take(option.other->key, value);
             if (!taken) {
-                return refuse(!sweepError_.empty()
-                                  ? sweepError_
+                return refuse(!valueError_.empty()
+                                  ? valueError_
                                   : std::string(name) + WAITLINE_TR("waitline-batch", " must be ") + Allowed(option) +
                                         WAITLINE_TR("waitline-batch", ", not ") + Quoted(value));
             }
@@ -228,6 +243,7 @@ private:
         switch (key) {
         case Other::Jobs: return takeWhole(value, 1, kMostJobs, o.jobs);
         case Other::Sweep: return takeSweep(value);
+        case Other::Compare: return takeCompare(value);
         case Other::Format:
             if (value == "table") {
                 o.format = Format::Table;
@@ -267,23 +283,23 @@ private:
         const std::string sweep = "--sweep " + std::string(text);
         Options& o = result_.options;
         if (std::any_of(o.sweeps.begin(), o.sweeps.end(), [&](const SweepAxis& a) { return a.setting == *setting; })) {
-            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": ") + std::string(SweptName(*setting)) +
-                             WAITLINE_TR("waitline-batch", " is swept twice"));
+            return failWith(sweep + WAITLINE_TR("waitline-batch", ": ") + std::string(SweptName(*setting)) +
+                            WAITLINE_TR("waitline-batch", " is swept twice"));
         }
         if (o.sweeps.size() == kMostSweeps) {
-            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": at most two --sweep options, which make a grid"));
+            return failWith(sweep + WAITLINE_TR("waitline-batch", ": at most two --sweep options, which make a grid"));
         }
         switch (range.fault) {
         case RangeFault::Backwards:
-            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": FROM must not be more than TO"));
-        case RangeFault::NoStep: return failSweep(sweep + WAITLINE_TR("waitline-batch", ": STEP must be more than 0"));
+            return failWith(sweep + WAITLINE_TR("waitline-batch", ": FROM must not be more than TO"));
+        case RangeFault::NoStep: return failWith(sweep + WAITLINE_TR("waitline-batch", ": STEP must be more than 0"));
         case RangeFault::TooMany:
-            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": more than ") +
-                             NumberToText(static_cast<std::int64_t>(kMostSweepPoints)) +
-                             WAITLINE_TR("waitline-batch", " points"));
+            return failWith(sweep + WAITLINE_TR("waitline-batch", ": more than ") +
+                            NumberToText(static_cast<std::int64_t>(kMostSweepPoints)) +
+                            WAITLINE_TR("waitline-batch", " points"));
         case RangeFault::TooFine:
-            return failSweep(sweep + WAITLINE_TR("waitline-batch", ": FROM, TO and STEP have more digits than can be "
-                                                                   "counted exactly"));
+            return failWith(sweep + WAITLINE_TR("waitline-batch", ": FROM, TO and STEP have more digits than can be "
+                                                                  "counted exactly"));
         case RangeFault::NotANumber:
         case RangeFault::None: break;
         }
@@ -296,17 +312,54 @@ private:
             const double read = SweptValue(o.settings, *setting);
             o.settings = given;
             if (!allowed) {
-                return failSweep(reachesError(sweep, *setting, value));
+                return failWith(reachesError(sweep, *setting, value));
             }
             // Two decimals the step tells apart may be one and the same number
             // to the program: then it would run the same point twice.
             if (!axis.values.empty() && read == axis.values.back()) {
-                return failSweep(sameNumberError(sweep, range.texts.at(axis.values.size() - 1), value));
+                return failWith(sameNumberError(sweep, range.texts.at(axis.values.size() - 1), value));
             }
             axis.values.push_back(read);
         }
         o.sweeps.push_back(std::move(axis));
         return true;
+    }
+
+    // NAME=VALUE[,NAME=VALUE...]: each a queue setting, named once, with a
+    // value its own option would take.
+    bool takeCompare(std::string_view text)
+    {
+        const std::string compare = "--compare " + std::string(text);
+        std::vector<std::pair<SettingId, SettingValue>>& changes = result_.options.changes;
+        while (true) {
+            const std::size_t comma = text.find(',');
+            const std::string_view item = text.substr(0, comma);
+            const std::size_t equals = item.find('=');
+            const SettingRow* row = RowNamed(item.substr(0, equals));
+            if (row == nullptr || !IsQueueSetting(row->id)) {
+                return false;
+            }
+            if (equals == std::string_view::npos) {
+                return failWith(compare + WAITLINE_TR("waitline-batch", ": ") + std::string(row->name) +
+                                WAITLINE_TR("waitline-batch", " needs a value: ") + Allowed(*row));
+            }
+            if (std::any_of(changes.begin(), changes.end(), [&](const auto& c) { return c.first == row->id; })) {
+                return failWith(compare + WAITLINE_TR("waitline-batch", ": ") + std::string(row->name) +
+                                WAITLINE_TR("waitline-batch", " is named twice"));
+            }
+            const std::string_view value = item.substr(equals + 1);
+            const std::optional<SettingValue> read = ReadSetting(*row, value);
+            if (!read) {
+                return failWith(compare + WAITLINE_TR("waitline-batch", ": --") + std::string(row->name) +
+                                WAITLINE_TR("waitline-batch", " must be ") + Allowed(*row) +
+                                WAITLINE_TR("waitline-batch", ", not ") + Quoted(value));
+            }
+            changes.emplace_back(row->id, *read);
+            if (comma == std::string_view::npos) {
+                return true;
+            }
+            text.remove_prefix(comma + 1);
+        }
     }
 
     static std::string reachesError(const std::string& sweep, SweptSetting setting, std::string_view value)
@@ -323,9 +376,11 @@ private:
                WAITLINE_TR("waitline-batch", " are the same number to the program; take a larger STEP");
     }
 
-    bool failSweep(std::string error)
+    // A value that cannot be run: the line says what is wrong with it, in
+    // place of the option's general line.
+    bool failWith(std::string error)
     {
-        sweepError_ = std::move(error);
+        valueError_ = std::move(error);
         return false;
     }
 
@@ -364,6 +419,24 @@ private:
                               (o.sweeps.empty() ? "" : WAITLINE_TR("waitline-batch", ", at every point of --sweep")));
             }
         }
+        if (!o.changes.empty()) {
+            if (!o.sweeps.empty()) {
+                return refuse(WAITLINE_TR("waitline-batch",
+                                          "--compare and --sweep cannot be used together: compare one setting at a "
+                                          "time, or sweep each queue on its own"));
+            }
+            Settings b = s;
+            for (const auto& [id, value] : o.changes) {
+                Assign(b, id, value);
+            }
+            if (b.servers > b.queueLength) {
+                return refuse(
+                    WAITLINE_TR("waitline-batch", "--compare gives queue B ") + NumberToText(b.servers) +
+                    WAITLINE_TR("waitline-batch", " servers but ") + NumberToText(b.queueLength) +
+                    WAITLINE_TR("waitline-batch", " places: the queue length counts the places being served too"));
+            }
+            o.compareWith = b;
+        }
         if (!warmupGiven_) {
             s.warmup = s.seconds / 10;
         } else if (s.warmup >= s.seconds) {
@@ -378,7 +451,7 @@ private:
     ParsedOptions result_;
     bool warmupGiven_ = false;
     std::string_view warmupText_;
-    std::string sweepError_;
+    std::string valueError_;
 };
 
 }  // namespace
@@ -474,6 +547,13 @@ std::string UsageText()
                            WAITLINE_TR("waitline-batch", " points; a second --sweep makes a grid. Every point "
                                                          "uses the same seeds (common random numbers), so that "
                                                          "the differences between points are not noise"));
+    text += OptionHelp("--compare NAME=VALUE[,NAME=VALUE...]",
+                       WAITLINE_TR("waitline-batch", "run a second queue, B, fed the same packets as the first, A: "
+                                                     "A with the named settings changed, NAME one of ") +
+                           QueueSettingNames() +
+                           WAITLINE_TR("waitline-batch",
+                                       ". Prints both and B - A with its 95 % interval from the same batches (or "
+                                       "replications) of both. Not with --sweep"));
     text += OptionHelp("--jobs N", WAITLINE_TR("waitline-batch", "worker threads (default one per processor this "
                                                                  "process may use)"));
     text += OptionHelp("--format F", WAITLINE_TR("waitline-batch", "table, csv or json (default table)"));
@@ -494,6 +574,10 @@ std::string UsageText()
                     "A sweep prints, for each measure, a table with a row per point; as csv, a line\n"
                     "per point under one header; as json, \"sweep\" and \"points\" in place of the\n"
                     "single run's values.\n"
+                    "A comparison prints, for each measure, A, B, B - A with its interval and the\n"
+                    "textbook values of A and B; as csv, the single run's keys with a_, b_ and diff_\n"
+                    "in front (diff_ for the figures only); as json, \"settings\" (A's), \"compare\"\n"
+                    "(what B changes), \"a\", \"b\" and \"difference\".\n"
                     "Options may also be written --name=VALUE. Exit status: 0 done, 2 bad option.\n");
     return text;
 }

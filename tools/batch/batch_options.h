@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runs/sweep.h"
@@ -21,7 +23,11 @@ struct Options {
     RunSettings settings;
     Format format = Format::Table;
     std::vector<SweepAxis> sweeps;  // none: one run; two: a grid, the first outermost
-    unsigned jobs = 0;              // worker threads; 0: one per usable core
+    // --compare: the settings it changes, in the order given, and queue B,
+    // which is the settings with those changed. None: no comparison.
+    std::vector<std::pair<SettingId, SettingValue>> changes;
+    std::optional<Settings> compareWith;
+    unsigned jobs = 0;  // worker threads; 0: one per usable core
 };
 
 struct ParsedOptions {

@@ -64,17 +64,89 @@ std::string FigureHeadings()
            Padded(WAITLINE_TR("waitline-batch", "textbook"), kValueWidth, true) + "\n";
 }
 
+// A measure's interval in a table's words: "low to high", "not yet
+// available", or "-" for the measure that has none.
+std::string IntervalText(const Summary& summary, const Measure& m)
+{
+    if (m.interval == nullptr) {
+        return "-";
+    }
+    const std::optional<ConfidenceInterval> ci = IntervalOf(summary, m);
+    return ci ? Rounded(ci->low) + WAITLINE_TR("waitline-batch", " to ") + Rounded(ci->high)
+              : std::string(WAITLINE_TR("waitline-batch", "not yet available"));
+}
+
+std::string SimulatedText(const Summary& summary, const Measure& m)
+{
+    return Padded(Rounded(summary.simulated.values.*m.simulated), kValueWidth, true);
+}
+
+std::string TheoryText(const Summary& summary, const Measure& m)
+{
+    const std::optional<double> theory = TheoryValue(summary, m);
+    return Padded(theory ? Rounded(*theory) : "-", kValueWidth, true);
+}
+
 std::string Figures(const Summary& summary, const Measure& m)
 {
-    std::string interval = "-";
-    if (m.interval != nullptr) {
-        const std::optional<ConfidenceInterval> ci = IntervalOf(summary, m);
-        interval = ci ? Rounded(ci->low) + WAITLINE_TR("waitline-batch", " to ") + Rounded(ci->high)
-                      : std::string(WAITLINE_TR("waitline-batch", "not yet available"));
+    return SimulatedText(summary, m) + "   " + Padded(IntervalText(summary, m), kIntervalWidth) +
+           TheoryText(summary, m) + "\n";
+}
+
+// The queue in one line: its distributions, rates, servers and places.
+std::string QueueLine(const Settings& settings)
+{
+    return std::string(DistributionName(settings.arrival)) + WAITLINE_TR("waitline-batch", " arrivals at ") +
+           RateText(settings.arrivalRate) + WAITLINE_TR("waitline-batch", " per second, ") +
+           std::string(DistributionName(settings.service)) + WAITLINE_TR("waitline-batch", " service at ") +
+           RateText(settings.serviceRate) + WAITLINE_TR("waitline-batch", " per second, ") +
+           Plural(settings.servers, WAITLINE_TR("waitline-batch", "server"), WAITLINE_TR("waitline-batch", "servers")) +
+           ", " +
+           Plural(settings.queueLength, WAITLINE_TR("waitline-batch", "place"),
+                  WAITLINE_TR("waitline-batch", "places")) +
+           "\n";
+}
+
+// How long, from which seed and how often it ran, then `what`, then the
+// warm-up the intervals leave out.
+std::string RunLine(const RunSettings& settings, std::string_view what = {})
+{
+    return Plural(settings.seconds, WAITLINE_TR("waitline-batch", "simulated second"),
+                  WAITLINE_TR("waitline-batch", "simulated seconds")) +
+           WAITLINE_TR("waitline-batch", " from seed ") + std::to_string(settings.seed) + ", " +
+           Plural(settings.replications, WAITLINE_TR("waitline-batch", "replication"),
+                  WAITLINE_TR("waitline-batch", "replications")) +
+           std::string(what) + WAITLINE_TR("waitline-batch", "; intervals leave out the first ") +
+           Plural(settings.warmup, WAITLINE_TR("waitline-batch", "second"), WAITLINE_TR("waitline-batch", "seconds")) +
+           "\n\n";
+}
+
+constexpr std::size_t kSymbolWidth = 9;
+
+// A measure's name as the tables write it: symbol, name and unit.
+std::string MeasureName(const Measure& m)
+{
+    std::string name = Padded(std::string(m.symbol), kSymbolWidth) + std::string(m.name);
+    if (!m.unit.empty()) {
+        name += " (" + std::string(m.unit) + ")";
     }
-    const std::optional<double> theory = TheoryValue(summary, m);
-    return Padded(Rounded(summary.simulated.values.*m.simulated), kValueWidth, true) + "   " +
-           Padded(interval, kIntervalWidth) + Padded(theory ? Rounded(*theory) : "-", kValueWidth, true) + "\n";
+    return name;
+}
+
+// Why there is no textbook value and why the intervals cannot be trusted,
+// for the queue, each on a line of its own after a blank one; `whose` names
+// the queue in a comparison.
+std::string Notes(const RunSettings& settings, const Summary& summary, std::string_view whose = {})
+{
+    std::string text;
+    if (!summary.theory.theory) {
+        text += "\n" + std::string(whose) + WAITLINE_TR("waitline-batch", "textbook: ") +
+                std::string(summary.theory.reason) + "\n";
+    }
+    for (const std::string& warning : Warnings(settings)) {
+        text += "\n" + std::string(whose) + WAITLINE_TR("waitline-batch", "warning: ") + warning + "\n";
+    }
+    return text;
 }
 
 }  // namespace
@@ -82,34 +154,12 @@ std::string Figures(const Summary& summary, const Measure& m)
 std::string TableReport(const RunSettings& settings, const Summary& summary)
 {
     const DemoStatistics& s = summary.simulated;
-    std::string text;
-    text +=
-        std::string(DistributionName(settings.arrival)) + WAITLINE_TR("waitline-batch", " arrivals at ") +
-        RateText(settings.arrivalRate) + WAITLINE_TR("waitline-batch", " per second, ") +
-        std::string(DistributionName(settings.service)) + WAITLINE_TR("waitline-batch", " service at ") +
-        RateText(settings.serviceRate) + WAITLINE_TR("waitline-batch", " per second, ") +
-        Plural(settings.servers, WAITLINE_TR("waitline-batch", "server"), WAITLINE_TR("waitline-batch", "servers")) +
-        ", " +
-        Plural(settings.queueLength, WAITLINE_TR("waitline-batch", "place"), WAITLINE_TR("waitline-batch", "places")) +
-        "\n";
-    text += Plural(settings.seconds, WAITLINE_TR("waitline-batch", "simulated second"),
-                   WAITLINE_TR("waitline-batch", "simulated seconds")) +
-            WAITLINE_TR("waitline-batch", " from seed ") + std::to_string(settings.seed) + ", " +
-            Plural(settings.replications, WAITLINE_TR("waitline-batch", "replication"),
-                   WAITLINE_TR("waitline-batch", "replications")) +
-            WAITLINE_TR("waitline-batch", "; intervals leave out the first ") +
-            Plural(settings.warmup, WAITLINE_TR("waitline-batch", "second"), WAITLINE_TR("waitline-batch", "seconds")) +
-            "\n\n";
+    std::string text = QueueLine(settings) + RunLine(settings);
 
-    constexpr std::size_t kSymbolWidth = 9;
     constexpr std::size_t kNameWidth = 58;
     text += Padded(WAITLINE_TR("waitline-batch", "measure"), kNameWidth) + FigureHeadings();
     for (const Measure& m : kMeasures) {
-        std::string name = Padded(std::string(m.symbol), kSymbolWidth) + std::string(m.name);
-        if (!m.unit.empty()) {
-            name += " (" + std::string(m.unit) + ")";
-        }
-        text += Padded(name, kNameWidth) + Figures(summary, m);
+        text += Padded(MeasureName(m), kNameWidth) + Figures(summary, m);
     }
     text += "\n";
     text += Padded(WAITLINE_TR("waitline-batch", "packets sourced"), kNameWidth) +
@@ -118,13 +168,7 @@ std::string TableReport(const RunSettings& settings, const Summary& summary)
             Padded(std::to_string(s.served), kValueWidth, true) + "\n";
     text += Padded(WAITLINE_TR("waitline-batch", "packets lost"), kNameWidth) +
             Padded(std::to_string(s.lost), kValueWidth, true) + "\n";
-    if (!summary.theory.theory) {
-        text += WAITLINE_TR("waitline-batch", "\ntextbook: ") + std::string(summary.theory.reason) + "\n";
-    }
-    for (const std::string& warning : Warnings(settings)) {
-        text += WAITLINE_TR("waitline-batch", "\nwarning: ") + warning + "\n";
-    }
-    return text;
+    return text + Notes(settings, summary);
 }
 
 namespace {
@@ -158,8 +202,8 @@ void WriteSettings(JsonWriter& json, const RunSettings& settings, std::span<cons
     json.endObject();
 }
 
-// "simulated", "ci95", "theory" and "warnings": what one run measured.
-void WriteResults(JsonWriter& json, const RunSettings& settings, const Summary& summary)
+// "simulated", "ci95" and "theory": what one run measured, or B − A.
+void WriteFigures(JsonWriter& json, const Summary& summary)
 {
     const DemoStatistics& s = summary.simulated;
     json.key("simulated");
@@ -200,7 +244,12 @@ void WriteResults(JsonWriter& json, const RunSettings& settings, const Summary& 
     } else {
         json.null();
     }
+}
 
+// The figures and "warnings": what one run measured.
+void WriteResults(JsonWriter& json, const RunSettings& settings, const Summary& summary)
+{
+    WriteFigures(json, summary);
     json.key("warnings");
     json.beginArray();
     for (const std::string& warning : Warnings(settings)) {
@@ -352,6 +401,91 @@ std::string SweepJson(const Options& options, std::span<const SweepPoint> points
 }
 
 }  // namespace
+
+namespace {
+
+std::string ComparisonTable(const Options& options, const RunSettings& b, const ComparedSummary& summary)
+{
+    const RunSettings& a = options.settings;
+    std::string text = "A: " + QueueLine(a) + "B: " + QueueLine(b) +
+                       RunLine(a, WAITLINE_TR("waitline-batch", ", both queues fed the same packets"));
+    constexpr std::size_t kNameWidth = 16;
+    constexpr std::size_t kTheoryWidth = 12;
+    text += Padded(WAITLINE_TR("waitline-batch", "measure"), kNameWidth) + Padded("A", kValueWidth, true) +
+            Padded("B", kValueWidth, true) + Padded(WAITLINE_TR("waitline-batch", "B \u2212 A"), kValueWidth, true) +
+            "   " + Padded(WAITLINE_TR("waitline-batch", "95 % interval of B \u2212 A"), kIntervalWidth + 4) +
+            Padded(WAITLINE_TR("waitline-batch", "textbook A"), kTheoryWidth, true) +
+            Padded(WAITLINE_TR("waitline-batch", "textbook B"), kTheoryWidth, true) + "\n";
+    for (const Measure& m : kMeasures) {
+        std::string name(m.symbol);
+        if (!m.unit.empty()) {
+            name += " (" + std::string(m.unit) + ")";
+        }
+        text += Padded(name, kNameWidth) + SimulatedText(summary.a, m) + SimulatedText(summary.b, m) +
+                SimulatedText(summary.difference, m) + "   " +
+                Padded(IntervalText(summary.difference, m), kIntervalWidth + 4) +
+                Padded(TheoryText(summary.a, m), kTheoryWidth, true) +
+                Padded(TheoryText(summary.b, m), kTheoryWidth, true) + "\n";
+    }
+    text += "\n";
+    const auto counts = [&](std::string_view what, std::int64_t DemoStatistics::*count) {
+        text += Padded(std::string(what), kNameWidth) +
+                Padded(std::to_string(summary.a.simulated.*count), kValueWidth, true) +
+                Padded(std::to_string(summary.b.simulated.*count), kValueWidth, true) +
+                Padded(std::to_string(summary.difference.simulated.*count), kValueWidth, true) + "\n";
+    };
+    counts(WAITLINE_TR("waitline-batch", "packets sourced"), &DemoStatistics::sourced);
+    counts(WAITLINE_TR("waitline-batch", "packets served"), &DemoStatistics::served);
+    counts(WAITLINE_TR("waitline-batch", "packets lost"), &DemoStatistics::lost);
+    return text + Notes(a, summary.a, "A, ") + Notes(b, summary.b, "B, ");
+}
+
+std::string ComparisonJson(const Options& options, const RunSettings& b, const ComparedSummary& summary)
+{
+    JsonWriter json;
+    json.beginObject();
+    WriteSettings(json, options.settings);
+    json.key("compare");
+    json.beginObject();
+    for (const auto& [id, value] : options.changes) {
+        const SettingRow& row = RowOf(id);
+        std::string key(row.name);
+        std::replace(key.begin(), key.end(), '-', '_');
+        if (row.range.kind == ValueKind::Distribution) {
+            json.member(key, DistributionName(value.distribution));
+        } else {
+            json.member(key, value.number);
+        }
+    }
+    json.endObject();
+    json.key("a");
+    json.beginObject();
+    WriteResults(json, options.settings, summary.a);
+    json.endObject();
+    json.key("b");
+    json.beginObject();
+    WriteResults(json, b, summary.b);
+    json.endObject();
+    json.key("difference");
+    json.beginObject();
+    WriteFigures(json, summary.difference);
+    json.endObject();
+    json.endObject();
+    return json.text() + "\n";
+}
+
+}  // namespace
+
+std::string ComparisonReport(const Options& options, const ComparedSummary& summary)
+{
+    const RunSettings b = WithQueue(options.settings, *options.compareWith);
+    switch (options.format) {
+    case Format::Table: return ComparisonTable(options, b, summary);
+    case Format::Csv: return ComparisonCsv(options.settings, b, summary);
+    case Format::Json: return ComparisonJson(options, b, summary);
+    }
+    return {};
+}
 
 std::string SweepReport(const Options& options, std::span<const SweepPoint> points, std::span<const Summary> summaries)
 {

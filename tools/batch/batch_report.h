@@ -29,4 +29,14 @@ std::string Report(Format format, const RunSettings& settings, const Summary& su
 //          "simulated", "ci95", "theory" and "warnings".
 std::string SweepReport(const Options& options, std::span<const SweepPoint> points, std::span<const Summary> summaries);
 
+// A comparison's report, A at the options' settings and B at compareWith:
+//   table: for each measure A, B, B − A with its 95 % interval, and the
+//          textbook values of A and B; then the counts;
+//   csv:   one line, the single run's keys with a_ and b_ in front, and its
+//          figures' keys with diff_;
+//   json:  "settings" (A's), "compare" (the settings B changes), "a" and "b"
+//          as a single run's "simulated", "ci95", "theory" and "warnings",
+//          and "difference" with B − A's "simulated", "ci95" and "theory".
+std::string ComparisonReport(const Options& options, const ComparedSummary& summary);
+
 }  // namespace waitline::batch
