@@ -119,7 +119,8 @@ std::string CsvReport(const RunSettings& settings, const Summary& summary)
 
 std::string ComparisonCsv(const RunSettings& a, const RunSettings& b, const ComparedSummary& summary)
 {
-    CsvLine line{.prefix = "a_"};
+    CsvLine line;
+    line.prefix = "a_";
     SettingFields(line, a);
     FigureFields(line, summary.a);
     line.prefix = "b_";
