@@ -18,6 +18,7 @@ namespace waitline {
 class ActionTarget {
 public:
     virtual void showAnalysis() = 0;
+    virtual void showComparison() = 0;
     virtual void setSpeed(LectureSpeed speed) = 0;
     virtual LectureSpeed speed() const = 0;
     // One tick while paused; nothing otherwise.
@@ -34,6 +35,7 @@ protected:
 
 enum class ActionId : std::uint8_t {
     Analysis,
+    Compare,
     SpeedQuarter,
     SpeedHalf,
     SpeedRealTime,
@@ -85,6 +87,15 @@ inline constexpr auto kWindowActions = std::to_array<WindowAction>({
      {},
      false,
      [](ActionTarget& t) { t.showAnalysis(); }},
+    {ActionId::Compare,
+     "CompareAction",
+     WAITLINE_TR("Actions", "Compare two queues\u2026"),
+     {"Ctrl+K"},
+     ActionPlace::Menu,
+     false,
+     {},
+     false,
+     [](ActionTarget& t) { t.showComparison(); }},
     {ActionId::SpeedQuarter,
      "SpeedQuarterAction",
      SpeedName(LectureSpeed::Quarter),

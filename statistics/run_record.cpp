@@ -228,4 +228,9 @@ SeriesMeasures RunRecord::measures() const
 
 MeasureIntervals RunRecord::intervals() const { return batches_.intervals(settings_.servers, kMinBatches); }
 
+MeasureIntervals RunRecord::differenceIntervals(const RunRecord& b) const
+{
+    return batches_.differenceIntervals(settings_.servers, b.batches_, b.settings_.servers, kMinBatches);
+}
+
 }  // namespace waitline

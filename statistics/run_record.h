@@ -128,6 +128,10 @@ public:
     std::optional<SeriesRow> rowNow(const Simulation& sim) const;
     // The current batch-means intervals; all empty until there is enough data.
     MeasureIntervals intervals() const;
+    // The intervals of B − A, this record following queue A and `b` queue B,
+    // two queues fed the same packets whose series began at the same tick:
+    // batch k of one beside batch k of the other.
+    MeasureIntervals differenceIntervals(const RunRecord& b) const;
 
 private:
     struct Totals {

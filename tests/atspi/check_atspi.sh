@@ -6,6 +6,9 @@
 #   check_atspi.sh PROGRAM --dump     print the whole tree the desktop shows
 #   check_atspi.sh PROGRAM --hostile  open the analysis window and send what
 #                                     broken or hostile readers send
+#   check_atspi.sh PROGRAM --compare  open the Compare window by its key and
+#                                     check that its pictures, table and B's
+#                                     boxes are named
 #
 # Everything runs privately: its own X server, its own D-Bus session and its
 # own accessibility bus, so that parallel tests and the user's desktop are
@@ -24,7 +27,7 @@ usage() {
 [ $# -ge 1 ] && [ $# -le 2 ] || usage
 program=$1
 mode=${2:-check}
-case "$mode" in check | --dump | --hostile) ;; *) usage ;; esac
+case "$mode" in check | --dump | --hostile | --compare) ;; *) usage ;; esac
 if [ ! -x "$program" ]; then
   echo "FAIL: no program at $program"
   exit 1
@@ -71,7 +74,7 @@ for candidate in /usr/bin/python3 "$(command -v python3 2>/dev/null)"; do
   fi
 done
 [ -n "$python" ] || skip "no python3 with pyatspi (Debian package python3-pyatspi)"
-if [ "$mode" = --hostile ]; then
+if [ "$mode" = --hostile ] || [ "$mode" = --compare ]; then
   xdotool=$(find_tool xdotool) || skip "xdotool not found (Debian package xdotool)"
 fi
 
@@ -226,13 +229,14 @@ QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
 program_pid=$!
 started "$(basename "$program")" "$program_pid"
 
-# Ctrl+I in the main window, as a user opens the analysis window. Without a
-# window manager the window is given the focus directly.
-open_analysis() {
+# A key in the main window, as a user opens the analysis window (Ctrl+I) or
+# the Compare window (Ctrl+K). Without a window manager the window is given
+# the focus directly.
+press_in_main_window() {
   local window
   window=$(timeout 15 "$xdotool" search --sync --onlyvisible --pid "$program_pid" --name '^Waitline$' | head -n 1)
   [ -n "$window" ] || return 1
-  "$xdotool" windowfocus --sync "$window" && sleep 0.3 && "$xdotool" key --clearmodifiers ctrl+i
+  "$xdotool" windowfocus --sync "$window" && sleep 0.3 && "$xdotool" key --clearmodifiers "$1"
 }
 
 # The reader gets what is left of the budget: a hung call ends here, not at
@@ -240,13 +244,17 @@ open_analysis() {
 left=$((deadline - SECONDS))
 [ "$left" -ge 20 ] || left=20
 if [ "$mode" = --hostile ]; then
-  open_analysis || fail "could not give the window the focus to open the analysis window"
+  press_in_main_window ctrl+i || fail "could not give the window the focus to open the analysis window"
   timeout --kill-after=2 "$left" "$python" "$here/hostile.py" --pid "$program_pid" --bus "$a11y_address" \
     --wait "$((left / 3))"
   status=$?
 else
   args=(--pid "$program_pid" --wait "$((left / 2))")
   [ "$mode" = --dump ] && args+=(--dump)
+  if [ "$mode" = --compare ]; then
+    press_in_main_window ctrl+k || fail "could not give the window the focus to open the Compare window"
+    args+=(--compare)
+  fi
   timeout --kill-after=2 "$left" "$python" "$here/read_tree.py" "${args[@]}"
   status=$?
 fi
@@ -264,6 +272,7 @@ case "$status" in
   0)
     case "$mode" in
       check) echo "PASS: the window's controls and statistics reach a screen reader and follow a run" ;;
+      --compare) echo "PASS: the Compare window's pictures, table and boxes of B reach a screen reader" ;;
       --hostile) echo "PASS: every request was answered and the program stayed up" ;;
     esac
     exit 0

@@ -12,6 +12,8 @@ read at all (no application, or the accessibility bus did not answer).
 """
 
 import argparse
+import codecs
+import pathlib
 import re
 import sys
 import time
@@ -399,11 +401,56 @@ def run_checks(app):
     return checks
 
 
+def settings_captions():
+    """The captions of the six settings of a queue, as the table of settings
+    writes them, in its order."""
+    table = pathlib.Path(__file__).resolve().parents[2] / "engine" / "setting_table.h"
+    captions = re.findall(r'WAITLINE_TR\("Settings", "([^"]*)"\)', table.read_text(encoding="utf-8"))
+    return [codecs.decode(c, "unicode_escape") for c in captions[:6]]
+
+
+# The Compare window: its two pictures, each described by its queue in words.
+PICTURES = ("Queue A", "Queue B")
+QUEUE_WORDS = r"\d+ of \d+ places? taken.*"
+
+
+def run_compare_checks(app, wait):
+    """The Compare window, opened by its key: both pictures named and
+    described, the table read as a table, every box of B named after its
+    setting's caption."""
+    checks = Checks()
+    print("checks of the Compare window:")
+    window = None
+    deadline = time.monotonic() + wait
+    while window is None and time.monotonic() < deadline:
+        forget_cache(app)
+        window = next((w for w in children_of(app) if "compare" in normalised(name_of(w))), None)
+        if window is None:
+            time.sleep(0.25)
+    if not checks.check(window is not None, "a window named Compare", ", ".join(repr(name_of(w)) for w in children_of(app))):
+        return checks
+    for name in PICTURES:
+        found = [acc for acc, _ in walk(window) if name_of(acc) == name]
+        checks.check(len(found) == 1, f"one picture named {name!r}", f"{len(found)} found")
+        if found:
+            description = safe(lambda: found[0].description, "") or ""
+            checks.check(re.fullmatch(QUEUE_WORDS, description) is not None, f"{name!r} described in words",
+                         repr(description))
+    tables = objects_with_role(window, "table")
+    checks.check(len(tables) == 1, "the table is read as a table", f"{len(tables)} found")
+    combo_names = [spoken_names(c) for c in objects_with_role(window, "combo box")]
+    for caption in settings_captions():
+        named = sum(caption in names for names in combo_names)
+        checks.check(named == 1, f"B's box {caption!r}", f"{named} combo boxes named so or labelled so")
+    return checks
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pid", type=int, required=True, help="the program's process id")
     parser.add_argument("--dump", action="store_true", help="print the whole desktop's tree, check nothing")
     parser.add_argument("--wait", type=float, default=20.0, help="seconds to wait for the window to appear")
+    parser.add_argument("--compare", action="store_true", help="check the Compare window, opened beforehand")
     args = parser.parse_args()
 
     # No single call to the program may take the whole budget: 5 s a call,
@@ -424,7 +471,7 @@ def main():
 
     print("tree:")
     print_tree(app, fold_lists=True)
-    checks = run_checks(app)
+    checks = run_compare_checks(app, args.wait) if args.compare else run_checks(app)
     if checks.failures:
         print(f"{len(checks.failures)} check(s) failed: " + "; ".join(checks.failures))
         return 1

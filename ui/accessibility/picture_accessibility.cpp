@@ -46,7 +46,7 @@ public:
     // Screen coordinates, as every accessible rectangle is.
     QRect rect() const override
     {
-        const QRect place = label()->pixelRect();
+        const QRect place = static_cast<Canvas*>(canvas())->toCanvas(label()->pixelRect());
         return {canvas()->mapToGlobal(place.topLeft()), place.size()};
     }
 
@@ -188,6 +188,10 @@ public:
     {
         switch (t) {
         case QAccessible::Name: {
+            // A picture among several is named by the window that shows it.
+            if (!canvas()->accessibleName().isEmpty()) {
+                return canvas()->accessibleName();
+            }
             const Explanation* row = FindExplanation(canvas()->objectName());
             return row != nullptr ? SpokenName(*row) : QString();
         }

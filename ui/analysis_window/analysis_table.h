@@ -10,10 +10,24 @@ namespace waitline {
 struct QueueTheory;
 struct SeriesMeasures;
 
-// The measures of the series beside their 95 % intervals and the textbook's
-// values, a row for each measure of the measures table, in its order. A cell
+// A read-only table with a row for each measure of the measures table, in
+// its order, named by its symbol and name, and the given columns. A cell
 // whose value nobody can vouch for says so in words; it never shows a number.
-class AnalysisTable : public QTableWidget {
+class MeasureTable : public QTableWidget {
+    Q_OBJECT
+public:
+    MeasureTable(const QStringList& columns, QWidget* parent);
+
+    // The cell of the measure with this key.
+    QString cell(std::string_view key, int column) const;
+
+protected:
+    void setCell(int row, int column, const QString& text);
+};
+
+// The measures of the series beside their 95 % intervals and the textbook's
+// values.
+class AnalysisTable : public MeasureTable {
     Q_OBJECT
 public:
     enum Column : int { Simulated, Interval, Theory, ColumnCount };
@@ -23,11 +37,7 @@ public:
     // `theory` is empty when the settings have no exact values.
     void showMeasures(const SeriesMeasures& measures, const std::optional<QueueTheory>& theory);
 
-    // The cell of the measure with this key.
-    QString text(std::string_view key, Column column) const;
-
-private:
-    void setText(int row, Column column, const QString& text);
+    QString text(std::string_view key, Column column) const { return cell(key, column); }
 };
 
 }  // namespace waitline

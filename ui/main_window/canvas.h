@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+class QRegion;
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -27,6 +30,15 @@ public:
     // The topmost shown label that covers this point of the canvas, or null.
     LabelItem* labelAt(const QPoint& at) const;
 
+    // Paints the picture at this scale: the items keep the layout's
+    // coordinates, and the canvas maps them to its own. 1 unless set.
+    void setScale(double scale);
+    double scale() const { return scale_; }
+    // An area of the layout, in the canvas's own pixels.
+    QRect toCanvas(const QRect& area) const;
+    // Repaints an area of the layout.
+    void updateArea(const QRect& area) { update(toCanvas(area)); }
+
     // What the picture shows, in words, for screen readers; asked for only
     // when one reads it.
     void setDescriber(std::function<QString()> describe) { describe_ = std::move(describe); }
@@ -41,8 +53,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture at a scale other than 1, in one pass over the region.
+    void paintScaled(QPainter& painter, const QRegion& region) const;
+
     std::vector<DrawnItem*> items_;
     std::function<QString()> describe_;
+    double scale_ = 1.0;
 };
 
 }  // namespace waitline

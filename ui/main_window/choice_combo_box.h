@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+#include "engine/display_model.h"
+
 namespace waitline {
 
 // An editable combo box whose Enter key and loss of focus never count as the
@@ -19,5 +21,10 @@ Q_SIGNALS:
 private:
     bool lineEditFinishing_ = false;
 };
+
+// Shows the model's box in the widget: its list and its text. Whatever the
+// user did to the widget meanwhile is put right; nothing is built while it
+// already matches.
+void ShowModel(ChoiceComboBox& box, const ComboBox& model);
 
 }  // namespace waitline

@@ -24,6 +24,7 @@ namespace waitline {
 
 class AnalysisWindow;
 class ChoiceComboBox;
+class CompareWindow;
 class HelpWindow;
 
 // The main window: a fixed 792 x 567 client area with the queue picture, two
@@ -67,6 +68,7 @@ private:
 
     // What the actions do.
     void showAnalysis() override;
+    void showComparison() override;
     void setSpeed(LectureSpeed speed) override;
     LectureSpeed speed() const override { return speed_; }
     void step() override { stepOnce(); }
@@ -127,6 +129,8 @@ private:
     // Made on first use. Declared after form_, so that it goes first: it
     // points into the Form until it is gone.
     std::unique_ptr<AnalysisWindow> analysis_;
+    // Made on first use; it too reads the Form.
+    std::unique_ptr<CompareWindow> compare_;
 
     LectureSpeed speed_ = LectureSpeed::RealTime;
     // Counts the messages a tick raised, so that a fast event stops at one.

@@ -9,6 +9,7 @@
 
 #include "ui/analysis_window/analysis_window.h"
 #include "ui/common/text.h"
+#include "ui/compare_window/compare_window.h"
 #include "ui/help_and_about/about_box.h"
 #include "ui/help_and_about/help_window.h"
 #include "ui/main_window/main_window.h"
@@ -96,6 +97,20 @@ void MainWindow::showAnalysis()
     analysis_->activateWindow();
 }
 
+void MainWindow::showComparison()
+{
+    if (!compare_) {
+        compare_ = std::make_unique<CompareWindow>(form_, this);
+        compare_->setSpeed(speed_);
+        connect(compare_.get(), &CompareWindow::settingsChosen, this,
+                [this](const Settings& settings) { takeSettings(settings); });
+        connect(compare_.get(), &CompareWindow::speedChosen, this, [this](LectureSpeed speed) { setSpeed(speed); });
+    }
+    compare_->show();
+    compare_->raise();
+    compare_->activateWindow();
+}
+
 void MainWindow::showHelp()
 {
     if (help_ == nullptr) {
@@ -122,6 +137,10 @@ void MainWindow::setSpeed(LectureSpeed speed)
     // sees on the projector, tells that the clock is not running in real time.
     setWindowTitle(WindowTitle(speed == LectureSpeed::RealTime ? QString() : Translated("Actions", SpeedName(speed))));
     syncTimers();
+    // One lecture speed for the program: the comparison follows it.
+    if (compare_) {
+        compare_->setSpeed(speed);
+    }
 }
 
 bool MainWindow::stepOnce()

@@ -80,14 +80,14 @@ void DirtyAreas::add(const QRect& area)
     areas_[count_++] = area;
 }
 
-void DirtyAreas::repaint(QWidget& canvas) const
+void DirtyAreas::repaint(Canvas& canvas) const
 {
     if (everything_) {
         canvas.update();
         return;
     }
     for (std::size_t k = 0; k < count_; ++k) {
-        canvas.update(areas_[k]);
+        canvas.updateArea(areas_[k]);
     }
 }
 

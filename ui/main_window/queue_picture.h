@@ -32,7 +32,7 @@ public:
     // repainted instead.
     void add(const QRect& area);
     // Asks the canvas to repaint what was kept.
-    void repaint(QWidget& canvas) const;
+    void repaint(Canvas& canvas) const;
 
 private:
     std::array<QRect, 2 * static_cast<std::size_t>(layout::kPackets.count) + layout::kValueLabels.size()> areas_{};

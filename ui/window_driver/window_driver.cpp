@@ -12,6 +12,7 @@
 #include "picture/layout.h"
 #include "ui/analysis_window/analysis_window.h"
 #include "ui/common/picture_in_qt.h"
+#include "ui/compare_window/compare_window.h"
 #include "ui/main_window/choice_combo_box.h"
 #include "ui/main_window/main_window.h"
 
@@ -80,6 +81,10 @@ QImage WindowDriver::grabClientArea()
 void WindowDriver::openAnalysis() { window_.action(ActionId::Analysis)->trigger(); }
 
 AnalysisWindow* WindowDriver::analysisWindow() const { return window_.analysis_.get(); }
+
+void WindowDriver::openComparison() { window_.action(ActionId::Compare)->trigger(); }
+
+CompareWindow* WindowDriver::compareWindow() const { return window_.compare_.get(); }
 
 QList<QAction*> WindowDriver::contextMenuActions() { return window_.contextMenu()->actions(); }
 

@@ -20,6 +20,7 @@ class AnalysisWindow;
 class Canvas;
 class HelpWindow;
 class ChoiceComboBox;
+class CompareWindow;
 class MainWindow;
 class ValueAnnouncer;
 
@@ -73,6 +74,10 @@ public:
     void openAnalysis();
     // Null until the analysis window was first opened.
     AnalysisWindow* analysisWindow() const;
+    // Opens the Compare window as the context menu and its key do.
+    void openComparison();
+    // Null until the Compare window was first opened.
+    CompareWindow* compareWindow() const;
 
     // The entries of the right-click menu, in order; separators included.
     QList<QAction*> contextMenuActions();
