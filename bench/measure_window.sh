@@ -14,8 +14,13 @@
 #   - with SWEEP_SECONDS, simulated seconds against wall-clock seconds while
 #     the analysis window's "What if" sweeps the arrival rate at M/M/2/5 (ten
 #     points of four replications, each of 36,000 simulated seconds so that
-#     the sweep outlasts the measurement), measured for that long.
-# Prints "key=value" lines.
+#     the sweep outlasts the measurement), measured for that long;
+#   - with COMPARE_SECONDS, the same CPU share and simulated seconds against
+#     wall-clock seconds with the Compare window running both its queues at
+#     the heavy load instead (the main window stopped), measured for that long
+#     right after the main window's own heavy run, and their ratio.
+# Prints "key=value" lines. SCREEN sets the X server's screen (default
+# 1024x768x24); the Compare window scales its pictures to it.
 #
 # The simulated clock is read from the running process's memory: the debugger
 # finds the address of the model's SimTime once, through the debug
@@ -23,7 +28,7 @@
 # /proc/PID/mem at the start and the end of the run without stopping the
 # program. The program contains no measuring code of its own.
 #
-#   bench/measure_window.sh [BUILD_DIR] [RUN_SECONDS] [PAUSED_SECONDS] [SPEED_SECONDS] [SWEEP_SECONDS]
+#   bench/measure_window.sh [BUILD_DIR] [RUN_SECONDS] [PAUSED_SECONDS] [SPEED_SECONDS] [SWEEP_SECONDS] [COMPARE_SECONDS]
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -31,6 +36,7 @@ run_seconds=${2:-30}
 paused_seconds=${3:-20}
 speed_seconds=${4:-0}
 sweep_seconds=${5:-0}
+compare_seconds=${6:-0}
 program=$build_dir/bin/waitline
 
 # The heavy load, as the tests and the other benchmarks apply it.
@@ -56,7 +62,7 @@ display=90
 while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
     display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 app_pid=
 cleanup() {
@@ -203,6 +209,40 @@ print(f"running_wall_seconds={wall:.3f}")
 print(f"running_simulated_seconds={s1 - s0:.3f}")
 print(f"simulated_per_wall={(s1 - s0) / wall:.4f}")
 PY
+main_cpu=$(python3 -c "import sys; c0,c1,w0,w1,hz=map(float,sys.argv[1:]); print(100*(c1-c0)/hz/(w1-w0))" \
+    "$cpu0" "$cpu1" "$wall0" "$wall1" "$hz")
+
+if ((compare_seconds > 0)); then
+    # The main window stops; the Compare window opens by its key with A at the
+    # main window's heavy load and B at the same, and its Go starts both.
+    click 216 36
+    xdotool key --window "$wid" ctrl+k
+    sleep 2
+    compare=$(xdotool search --onlyvisible --name "Compare" | head -1)
+    xdotool mousemove --window "$compare" 50 21 click 1
+    sleep 1
+    main_sim_addr=$sim_addr
+    sim_addr=$(gdb -p "$app_pid" -batch -nx -ex 'thread 1' -ex 'frame function main' \
+        -ex 'printf "WL %lu\n", &(*(waitline::CompareWindow**)&window.compare_)->controller_.a_.sim.SimTime' \
+        2>/dev/null | sed -n 's/^WL //p')
+    c0=$(cpu_ticks "$app_pid"); w0=$(now); s0=$(sim_time)
+    sleep "$compare_seconds"
+    c1=$(cpu_ticks "$app_pid"); w1=$(now); s1=$(sim_time)
+    python3 - "$c0" "$c1" "$w0" "$w1" "$s0" "$s1" "$hz" "$main_cpu" <<'PY'
+import sys
+c0, c1, w0, w1, s0, s1, hz, main = map(float, sys.argv[1:])
+wall = w1 - w0
+cpu = 100 * (c1 - c0) / hz / wall
+print(f"compare_running_cpu_percent={cpu:.2f}")
+print(f"compare_simulated_per_wall={(s1 - s0) / wall:.4f}")
+print(f"compare_to_main_cpu_ratio={cpu / main:.2f}")
+PY
+    # Stopped and put away, so that the clicks below reach the main window.
+    xdotool mousemove --window "$compare" 50 21 click 1
+    xdotool windowunmap --sync "$compare"
+    sim_addr=$main_sim_addr
+    click 216 36
+fi
 
 if ((speed_seconds > 0)); then
     measure_speeds ""
