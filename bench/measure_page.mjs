@@ -1,7 +1,8 @@
 // The web page's figures, as key=value lines: its transfer size gzipped
-// (fonts are the system's), the time to its first picture, and the CPU share
+// (fonts are the system's), the time to its first picture, the CPU share
 // of headless Chromium while the demo runs at heavy load, then while a page
-// that only moves one rectangle runs.
+// that only moves one rectangle runs, and the demo's pace at heavy load with
+// and without a What if sweep in its worker, side by side.
 //   node bench/measure_page.mjs BUILD_WEB_DIR NODE_MODULES [SECONDS]
 import { createServer } from "node:http";
 import { readFile, readdir } from "node:fs/promises";
@@ -100,6 +101,29 @@ const browser = await chromium.launch({
     "--disable-component-update", "--disable-sync"],
 });
 const page = await browser.newPage({ viewport: { width: 1100, height: 900 } });
+// The ticks the page's core runs, counted where the page calls it, with the
+// length of a tick, so that the pace is read to the tick.
+await page.addInitScript(() => {
+  let factory;
+  window.ticks = { run: 0, ms: 0 };
+  Object.defineProperty(globalThis, "WaitlineCore", {
+    configurable: true,
+    get: () => factory,
+    set(made) {
+      factory = async (...args) => {
+        const core = await made(...args);
+        const call = core.ccall;
+        core.ccall = (name, ...rest) => {
+          const answer = call(name, ...rest);
+          if (name === "wl_move_event") window.ticks.run += answer;
+          if (name === "wl_layout") window.ticks.ms = JSON.parse(answer).tickMs;
+          return answer;
+        };
+        return core;
+      };
+    },
+  });
+});
 const firsts = [];
 for (let k = 0; k < 3; ++k) {
   await page.goto(url + address);
@@ -127,6 +151,32 @@ async function measureCpu(name) {
 }
 await page.click("#StartButton");
 await measureCpu("page");
+
+// The pace: simulated seconds per wall second, from the ticks run over the
+// wall time, in rounds without and with a sweep in What if's worker (every
+// arrival rate from 1 to 10 by 0.5, far longer than a round).
+async function pace() {
+  const read = () => page.evaluate(() => [window.ticks.run * window.ticks.ms, performance.now()]);
+  const [simulated0, wall0] = await read();
+  await page.waitForTimeout(Number(secondsText) * 1000);
+  const [simulated1, wall1] = await read();
+  return (simulated1 - simulated0) / (wall1 - wall0);
+}
+const paces = { without: [], with: [] };
+await page.click("#whatIfToggle");
+for (let round = 0; round < 2; ++round) {
+  paces.without.push(await pace());
+  await page.selectOption("#sweptSetting", "0");
+  for (const [box, value] of [["sweepFrom", "1"], ["sweepTo", "10"], ["sweepStep", "0.5"], ["sweepSeconds", "100000"],
+    ["sweepReplications", "4"]]) await page.fill(`#${box}`, value);
+  await page.click("#sweepRun");
+  await page.waitForTimeout(1000);
+  paces.with.push(await pace());
+  if (await page.isDisabled("#sweepCancel")) throw new Error("the sweep ended before the round did");
+  await page.click("#sweepCancel");
+}
+console.log(`pace_without_sweep=${paces.without.map((p) => p.toFixed(4)).join(",")}`);
+console.log(`pace_with_sweep=${paces.with.map((p) => p.toFixed(4)).join(",")}`);
 await page.goto(url + "floor.html");
 await measureCpu("floor");
 await browser.close();

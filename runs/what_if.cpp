@@ -124,4 +124,16 @@ std::vector<CurvePoint> TheoryCurve(const Settings& base, SweptSetting setting, 
     return curve;
 }
 
+double TickStep(double span, int count)
+{
+    const double raw = span / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= raw) {
+            return factor * power;
+        }
+    }
+    return 10.0 * power;
+}
+
 }  // namespace waitline::batch

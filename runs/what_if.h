@@ -22,6 +22,13 @@ struct SettingLimits {
 };
 SettingLimits LimitsOf(SweptSetting setting);
 
+// How long and how often each point runs: a sweep beside the animation is
+// for a lesson, so the limits lie below the batch mode's.
+inline constexpr std::int64_t kLeastWhatIfSeconds = 10;
+inline constexpr std::int64_t kMostWhatIfSeconds = 1'000'000;
+inline constexpr int kWhatIfReplications = 4;  // offered first
+inline constexpr int kMostWhatIfReplications = 100;
+
 // The main window's six settings, run for `seconds` simulated seconds after
 // Go and `replications` times, from seed 1, with the batch mode's warm-up.
 RunSettings WhatIfBase(const Settings& main, std::int64_t seconds, int replications);
@@ -53,5 +60,9 @@ struct CurvePoint {
 };
 std::vector<CurvePoint> TheoryCurve(const Settings& base, SweptSetting setting, double from, double to,
                                     const Measure& measure, int samples = 200);
+
+// A round step for about `count` ticks over the span of a plot's axis: 1, 2
+// or 5 times a power of ten.
+double TickStep(double span, int count);
 
 }  // namespace waitline::batch

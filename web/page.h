@@ -73,6 +73,8 @@ public:
     // Messages the page has not yet been given with the state: until they
     // are read, no timer event runs.
     bool messagesWaiting() const { return !messages_.empty(); }
+    // The six settings in effect, What if's starting point.
+    Settings settings() const { return SettingsInUse(form_.sim); }
     // While the analysis panel is open, the run record follows the run.
     void followRun(bool open);
 

@@ -6,6 +6,7 @@
 #include "engine/translatable.h"
 #include "picture/explanations.h"
 #include "picture/layout.h"
+#include "runs/sweep.h"
 #include "statistics/measures.h"
 #include "web/page.h"
 #include "web/page_json.h"
@@ -199,6 +200,13 @@ void SpeedsAndMeasuresJson(JsonWriter& json)
     }
     json.endArray();
     json.key("realTime"), json.value(static_cast<int>(SpeedIndex(LectureSpeed::RealTime)));
+    // What if's settings, in the order the core numbers them.
+    json.key("swept");
+    json.beginArray();
+    for (const batch::SweptSetting setting : batch::kSweptSettings) {
+        json.value(std::string_view(RowOf(batch::SettingOf(setting)).caption));
+    }
+    json.endArray();
     json.key("measures");
     json.beginArray();
     for (const Measure& m : kMeasures) {

@@ -39,6 +39,31 @@ inline constexpr auto kPageTexts = std::to_array<PageText>({
     {"chartMean", WAITLINE_TR("Page", "running mean")},
     {"chartBand", WAITLINE_TR("Page", "95 % interval")},
     {"chartTheory", WAITLINE_TR("Page", "theory")},
+    {"whatIf", WAITLINE_TR("Page", "What if")},
+    {"sweep", WAITLINE_TR("Page", "Sweep")},
+    {"from", WAITLINE_TR("Page", "from")},
+    {"to", WAITLINE_TR("Page", "to")},
+    {"by", WAITLINE_TR("Page", "step")},
+    {"seconds", WAITLINE_TR("Page", "Simulated seconds per point")},
+    {"replications", WAITLINE_TR("Page", "Replications, the same seeds at every point")},
+    {"plot", WAITLINE_TR("Page", "Plot")},
+    {"run", WAITLINE_TR("Page", "Run")},
+    {"cancel", WAITLINE_TR("Page", "Cancel")},
+    {"progress", WAITLINE_TR("Page", "Progress of the sweep")},
+    // %1: the points done, %2: all the points.
+    {"running", WAITLINE_TR("Page", "Running: %1 of %2 points done\u2026")},
+    {"done", WAITLINE_TR("Page", "Done.")},
+    {"cancelled", WAITLINE_TR("Page", "Cancelled.")},
+    {"exportCsv", WAITLINE_TR("Page", "Download the sweep as CSV")},
+    {"whatIfEmpty",
+     WAITLINE_TR("Page", "Pick a setting and its range, then Run: the simulated points appear here beside the "
+                         "textbook curve.")},
+    {"whatIfChart", WAITLINE_TR("Page", "What if: the simulated values with their 95 % intervals and the textbook "
+                                        "curve; the table below gives the same figures")},
+    {"whatIfTable", WAITLINE_TR("Page", "What if: the figures at each point")},
+    {"legendSimulated", WAITLINE_TR("Page", "simulated, with 95 % interval")},
+    {"legendTheory", WAITLINE_TR("Page", "textbook")},
+    {"legendMarker", WAITLINE_TR("Page", "the demo's setting")},
 });
 
 }  // namespace waitline::web

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the page as one self-contained HTML file, which works when opened
 from disk: the style sheet, the core module (with its WebAssembly inside) and
-the page's script are put into the page itself.
+the page's script are put into the page itself, and What if's worker as
+text, which the page starts from a Blob after the core's own text.
 
 The script's modules become one inline module: each module's imports are
 dropped and its exports made plain declarations, the modules it imports
@@ -18,9 +19,9 @@ IMPORT = re.compile(r'^import\s*\{[^}]*\}\s*from\s*"\./([\w-]+\.js)";\s*$', re.M
 EXPORT = re.compile(r"^export\s+(?=(async\s+)?function|const|let|class)", re.MULTILINE)
 
 
-def inline_script(code, kind=""):
+def inline_script(code, attributes=""):
     # A script element ends at the first "</script"; none may hide in the code.
-    return f"<script{kind}>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+    return f"<script{attributes}>\n" + code.replace("</script", "<\\/script") + "\n</script>"
 
 
 def bundled(folder, entry):
@@ -54,7 +55,11 @@ def main():
     parts = {
         '<link rel="stylesheet" href="waitline.css">':
             "<style>\n" + (folder / "waitline.css").read_text(encoding="utf-8") + "</style>",
-        '<script src="waitline-core.js"></script>': inline_script(core.read_text(encoding="utf-8")),
+        # The core, and What if's worker as text: the page starts the worker
+        # from a Blob of the two, as a page opened from disk loads no file.
+        '<script src="waitline-core.js"></script>':
+            inline_script(core.read_text(encoding="utf-8"), ' id="core"') + "\n" +
+            inline_script((folder / "sweep_worker.js").read_text(encoding="utf-8"), ' id="sweepWorker" type="text/plain"'),
         '<script type="module" src="main.js"></script>': inline_script(bundled(folder, "main.js"), ' type="module"'),
     }
     for reference, content in parts.items():

@@ -36,9 +36,6 @@ namespace {
 using batch::SweptSetting;
 
 constexpr int kPollMs = 100;
-// Below the batch mode's limits: a sweep beside the animation is for a lesson.
-constexpr int kMostSecondsAPoint = 1'000'000;
-constexpr int kMostReplicationsAPoint = 100;
 
 // A swept setting's caption in the table of the settings, as the axis and the
 // list name it.
@@ -111,13 +108,13 @@ void WhatIfPanel::buildWidgets()
     stepBox_ = NewRangeBox(QStringLiteral("sweepStep"), this);
     secondsBox_ = new QSpinBox(this);
     secondsBox_->setObjectName(QStringLiteral("sweepSeconds"));
-    secondsBox_->setRange(10, kMostSecondsAPoint);
+    secondsBox_->setRange(static_cast<int>(batch::kLeastWhatIfSeconds), static_cast<int>(batch::kMostWhatIfSeconds));
     secondsBox_->setValue(static_cast<int>(DefaultOf(SettingId::Seconds)));
     ReadNumbersAlike(secondsBox_);
     replicationsBox_ = new QSpinBox(this);
     replicationsBox_->setObjectName(QStringLiteral("sweepReplications"));
-    replicationsBox_->setRange(1, kMostReplicationsAPoint);
-    replicationsBox_->setValue(4);
+    replicationsBox_->setRange(1, batch::kMostWhatIfReplications);
+    replicationsBox_->setValue(batch::kWhatIfReplications);
     ReadNumbersAlike(replicationsBox_);
     measureBox_ = new QComboBox(this);
     measureBox_->setObjectName(QStringLiteral("sweepMeasure"));

@@ -18,19 +18,6 @@ const QColor kPointColour(30, 90, 160);
 const QColor kTheoryColour(200, 60, 40);
 const QColor kMarkerColour(60, 150, 60);
 
-// A round step for about `count` ticks over the span: 1, 2 or 5 times a power of ten.
-double TickStep(double span, int count)
-{
-    const double raw = span / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= raw) {
-            return factor * power;
-        }
-    }
-    return 10.0 * power;
-}
-
 }  // namespace
 
 WhatIfPlot::WhatIfPlot(QWidget* parent) : QWidget(parent)
@@ -90,14 +77,14 @@ void WhatIfPlot::paintAxes(QPainter& painter, const QRectF& area) const
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     painter.drawLine(area.bottomLeft(), area.topLeft());
     const QFontMetrics metrics(font());
-    const double xStep = TickStep(xSpan_.high - xSpan_.low, kTicks);
+    const double xStep = batch::TickStep(xSpan_.high - xSpan_.low, kTicks);
     for (double x = std::ceil(xSpan_.low / xStep) * xStep; x <= xSpan_.high + 1e-9; x += xStep) {
         const QPointF at = placeOf(x, ySpan_.low);
         painter.drawLine(at, at + QPointF(0, 4));
         const QString text = QString::number(x, 'g', 4);
         painter.drawText(QPointF(at.x() - metrics.horizontalAdvance(text) / 2.0, at.y() + 6 + metrics.ascent()), text);
     }
-    const double yStep = TickStep(ySpan_.high - ySpan_.low, kTicks);
+    const double yStep = batch::TickStep(ySpan_.high - ySpan_.low, kTicks);
     for (double y = 0.0; y <= ySpan_.high + 1e-12; y += yStep) {
         const QPointF at = placeOf(xSpan_.low, y);
         painter.drawLine(at, at - QPointF(4, 0));

@@ -2,6 +2,8 @@
 // intervals and theory, as the core writes them, and a chart of the running
 // mean time in the system with its band and the theory.
 
+import { togglePanel } from "./panels.js";
+
 export function createAnalysis(layout, core) {
   const panel = document.getElementById("analysis");
   const toggle = document.getElementById("analysisToggle");
@@ -27,11 +29,7 @@ export function createAnalysis(layout, core) {
     drawChart(document.getElementById("meanChart"), a, texts);
   }
 
-  toggle.addEventListener("click", () => {
-    const open = panel.hidden;
-    panel.hidden = !open;
-    panel.parentElement.classList.toggle("with-panel", open);
-    toggle.setAttribute("aria-expanded", String(open));
+  togglePanel(toggle, panel, (open) => {
     core.call("wl_follow_run", ["number"], [open ? 1 : 0]);
     if (open) show();
   });

@@ -9,6 +9,7 @@ import { connectCore } from "./core.js";
 import { createPace } from "./pace.js";
 import { createPicture } from "./picture.js";
 import { createSpoken } from "./spoken.js";
+import { createWhatIf } from "./what_if.js";
 
 const core = await connectCore();
 const layout = core.parsed("wl_layout");
@@ -29,6 +30,7 @@ const canvas = document.getElementById("picture");
 const picture = createPicture(canvas, layout);
 const controls = createControls(document.getElementById("stage"), layout, core, act);
 const analysis = createAnalysis(layout, core);
+const whatIf = createWhatIf(layout, core);
 const spoken = createSpoken(layout, core);
 const pace = createPace(core);
 const dialog = document.getElementById("message");
@@ -97,6 +99,7 @@ function onFrame(now) {
     showFrame();
   }
   analysis.follow(now);
+  whatIf.follow(now);
   requestAnimationFrame(onFrame);
 }
 

@@ -62,6 +62,49 @@ function nativeDumps(script) {
   return out.toString().trim().split("\n").map((line) => JSON.parse(line));
 }
 
+// The simulated seconds the demo's clock runs per wall second over four of
+// them, as the statistics read to a screen reader say it.
+async function measurePace(page) {
+  const clockAt = async (seconds) => {
+    await page.waitForFunction((s) => /Elapsed time, seconds: 0*(\d+)/.exec(
+      document.getElementById("statistics").textContent)?.[1] >= s, seconds, { polling: 10, timeout: 15000 });
+    return Date.now();
+  };
+  const start = await clockAt(1);
+  const end = await clockAt(5);
+  return 4000 / (end - start);
+}
+
+// What if's workers, watched from the page: each sweep's progress and result,
+// and how many workers were started and ended.
+const kWatchSweeps = () => {
+  const Started = Worker;
+  window.sweeps = { started: 0, ended: 0, done: [], results: [] };
+  window.Worker = class extends Started {
+    constructor(...args) {
+      super(...args);
+      window.sweeps.started += 1;
+      this.addEventListener("message", ({ data }) => {
+        if (data.done) window.sweeps.done.push(data.done);
+        if (data.result) window.sweeps.results.push(JSON.parse(data.result));
+      });
+    }
+    terminate() {
+      window.sweeps.ended += 1;
+      super.terminate();
+    }
+  };
+};
+
+// Fills What if's boxes and runs the sweep.
+async function runSweep(page, [setting, from, to, step, seconds, replications]) {
+  if (await page.isHidden("#whatIf")) await page.click("#whatIfToggle");
+  await page.selectOption("#sweptSetting", setting);
+  for (const [box, value] of [["sweepFrom", from], ["sweepTo", to], ["sweepStep", step], ["sweepSeconds", seconds],
+    ["sweepReplications", replications]]) await page.fill(`#${box}`, value);
+  await page.click("#sweepRun");
+}
+
 const kChecks = {
   // The page loads from the server and from the one file, and shows the
   // controls with the start-up texts.
@@ -95,14 +138,7 @@ const kChecks = {
     await withPage("?arrival-rate=20&service-rate=5&servers=5&queue-length=10&seed=3", { width: 1000, height: 800 },
       async (page) => {
         await page.click("#StartButton");
-        const clockAt = async (seconds) => {
-          await page.waitForFunction((s) => /Elapsed time, seconds: 0*(\d+)/.exec(
-            document.getElementById("statistics").textContent)?.[1] >= s, seconds, { polling: 10, timeout: 15000 });
-          return Date.now();
-        };
-        const start = await clockAt(1);
-        const end = await clockAt(5);
-        const pace = 4000 / (end - start);
+        const pace = await measurePace(page);
         assert.ok(pace > 0.85 && pace < 1.15, `simulated seconds per wall second: ${pace.toFixed(3)}`);
         const sourced = Number(/Packets sourced: (\d+)/.exec(await page.textContent("#statistics"))[1]);
         assert.ok(sourced > 40, `packets sourced after five seconds at rate 20: ${sourced}`);
@@ -193,6 +229,8 @@ const kChecks = {
       await withPage("?seed=4", viewport, async (page) => {
         await page.click("#analysisToggle");
         await page.click("#StartButton");
+        await runSweep(page, ["2", "1", "3", "1", "10", "1"]);
+        await page.waitForFunction(() => !document.getElementById("sweepTable").hidden, null, { timeout: 30000 });
         await page.waitForTimeout(1500);
         await page.addScriptTag({ path: axePath });
         const result = await page.evaluate(() => globalThis.axe.run(document, {
@@ -215,6 +253,7 @@ const kChecks = {
   // Every control and statistic has its name in the accessibility tree.
   async accessibility() {
     await withPage("", { width: 1000, height: 800 }, async (page, url) => {
+      await page.click("#whatIfToggle");
       const tree = await page.accessibility.snapshot({ interestingOnly: false });
       const names = [];
       const walk = (node) => {
@@ -224,7 +263,8 @@ const kChecks = {
       walk(tree);
       const expected = ["Go", "Pause", "Arrival Distribution", "Arrival Rate, packets per second", "Queue Length",
         "Service Time Distribution", "Number of Servers", "Service Rate, packets per second", "Queue picture",
-        "Speed", "Step", "Analysis"];
+        "Speed", "Step", "Analysis", "What if", "Sweep", "from", "to", "step", "Simulated seconds per point",
+        "Replications, the same seeds at every point", "Plot", "Run", "Cancel", "Progress of the sweep"];
       for (const name of expected) assert.ok(names.includes(name), `the tree names ${name}`);
       for (const statistic of ["Elapsed time, seconds", "Packets sourced", "Percentage Dropped", "Mean Waiting Time",
         "Standard Deviation of Waiting Time", "Mean Packets In Queue", "Packets serviced", "Packets lost"]) {
@@ -233,12 +273,12 @@ const kChecks = {
       if (process.env.WAITLINE_TREE_DUMP) await writeFile(process.env.WAITLINE_TREE_DUMP, JSON.stringify(tree, null, 1));
       // The keyboard reaches every control, and focus shows.
       const reached = new Set();
-      for (let k = 0; k < 30; ++k) {
+      for (let k = 0; k < 40; ++k) {
         await page.keyboard.press("Tab");
         reached.add(await page.evaluate(() => document.activeElement.id));
       }
-      for (const id of ["speed", "step", "analysisToggle", "StartButton", "PauseButton", "SourceCombo", "ArrivalCombo",
-        "QueueCombo", "ServiceCombo", "ServerCombo", "ServeRateCombo"]) {
+      for (const id of ["speed", "step", "analysisToggle", "whatIfToggle", "StartButton", "PauseButton", "SourceCombo", "ArrivalCombo",
+        "QueueCombo", "ServiceCombo", "ServerCombo", "ServeRateCombo", "sweptSetting", "sweepRun", "sweepMeasure"]) {
         if (id !== "step") assert.ok(reached.has(id), `Tab reaches ${id}`);
       }
       await page.focus("#StartButton");
@@ -246,6 +286,65 @@ const kChecks = {
       const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
       assert.notEqual(outline, "none", "the focused control shows its focus");
     });
+  },
+
+  // What if's sweep, run in the worker of the served page and of the one
+  // file, gives the native batch mode's figures for the same settings and
+  // seeds: every measure at every point with its interval, and the textbook
+  // curve's ends.
+  async whatIf() {
+    const native = JSON.parse(execFileSync(path.join(nativeBin, "waitline-batch"), ["--sweep",
+      "arrival-rate=0.5:2.5:0.5", "--servers", "2", "--queue-length", "5", "--seconds", "300", "--warmup", "30",
+      "--seed", "1", "--replications", "2", "--format", "json"]).toString());
+    const query = "?arrival-rate=3&servers=2&queue-length=5&seed=9";
+    for (const address of [query, `file://${path.resolve(webDir, "waitline.html")}${query}`]) {
+      await withPage(address, { width: 1280, height: 900 }, async (page) => {
+        await runSweep(page, ["0", "0.5", "2.5", "0.5", "300", "2"]);
+        await page.waitForFunction(() => window.sweeps.results.length === 1, null, { timeout: 60000 });
+        const sweeps = await page.evaluate(() => window.sweeps);
+        assert.deepEqual(sweeps.done, [1, 2, 3, 4, 5], "progress after each point");
+        const [result] = sweeps.results;
+        for (const measure of result.measures) {
+          measure.points.forEach(([x, y, ...ci], p) => {
+            const at = native.points[p];
+            assert.deepEqual([x, y], [at.value, at.simulated[measure.key]], `${measure.key} at ${x}`);
+            assert.deepEqual(ci, at.ci95[measure.key] ?? [], `${measure.key}'s interval at ${x}`);
+          });
+          const ends = [measure.curve[0], measure.curve.at(-1)];
+          assert.deepEqual(ends, [0, 4].map((p) => [native.points[p].value, native.points[p].theory[measure.key]]));
+        }
+        // The table reads the same sweep: a row a point, under its headings.
+        const rows = await page.$$eval("#sweepTable tbody tr", (trs) => trs.map((tr) => tr.cells[0].textContent));
+        assert.deepEqual(rows, ["0.5", "1", "1.5", "2", "2.5"]);
+        assert.match(await page.textContent("#sweepValueHead"), /arrival rate/);
+      }, { init: kWatchSweeps });
+    }
+  },
+
+  // While a sweep runs, the demo keeps wall time; Cancel, another Run and
+  // closing the panel each end the sweep's worker, and a range that cannot
+  // run starts none.
+  async whatIfPace() {
+    await withPage("?arrival-rate=20&service-rate=5&servers=5&queue-length=10&seed=3", { width: 1280, height: 900 },
+      async (page) => {
+        await page.click("#StartButton");
+        await runSweep(page, ["1", "1", "10", "0.5", "20000", "4"]);
+        const pace = await measurePace(page);
+        const sweeps = await page.evaluate(() => window.sweeps);
+        assert.ok(sweeps.started === 1 && sweeps.ended === 0 && sweeps.done.length < 19, "the sweep still runs");
+        assert.ok(pace > 0.85 && pace < 1.15, `simulated seconds per wall second beside a sweep: ${pace.toFixed(3)}`);
+        const ends = [];
+        for (const end of [() => page.click("#sweepCancel"), () => runSweep(page, ["1", "1", "2", "1", "20000", "4"]),
+          () => page.click("#whatIfToggle")]) {
+          await end();
+          ends.push(await page.evaluate(() => [window.sweeps.started, window.sweeps.ended]));
+        }
+        assert.deepEqual(ends, [[1, 1], [2, 1], [2, 2]]);
+        assert.equal(await page.textContent("#sweepStatus"), "Cancelled.");
+        await runSweep(page, ["3", "1", "4", "1", "10", "1"]);
+        assert.match(await page.textContent("#sweepStatus"), /more servers than places/);
+        assert.equal(await page.evaluate(() => window.sweeps.started), 2, "a range that cannot run starts no worker");
+      }, { init: kWatchSweeps });
   },
 
   // After the same actions the page's picture is the real window's, but for
