@@ -120,10 +120,20 @@ void CompareWindow::buildWidgets(double scale)
     // Every row shown, never a scroll bar.
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + table_->verticalHeader()->length() +
                              2 * table_->frameWidth());
+    // The paired interval is narrow enough to show where the demo departs
+    // from the textbook, and a student who sees it miss should know why.
+    auto* stepNote = new QLabel(Tr("The interval of B \u2212 A is narrow enough to show the demo's %1 ms steps: "
+                                   "arrivals and services take whole steps, a little longer than drawn, so the "
+                                   "demo's long-run difference can lie a little outside the textbook's.")
+                                    .arg(kTickMs),
+                                this);
+    stepNote->setObjectName(QStringLiteral("tickStepNote"));
+    stepNote->setWordWrap(true);
     auto* all = new QVBoxLayout(this);
     all->addWidget(buildControls());
     all->addLayout(pictures);
     all->addWidget(table_);
+    all->addWidget(stepNote);
 }
 
 QWidget* CompareWindow::buildPicture(QueueSide side, double scale)
