@@ -9,6 +9,7 @@
 #include "control/form.h"
 #include "control/lecture_speed.h"
 #include "engine/packet_stream.h"
+#include "engine/setting_table.h"
 #include "engine/settings.h"
 #include "engine/translatable.h"
 #include "statistics/measures.h"
@@ -103,6 +104,23 @@ inline constexpr auto kComparisonPresets = std::to_array<ComparisonPreset>({
 });
 
 constexpr const ComparisonPreset& Preset(PresetId id) { return kComparisonPresets[static_cast<std::size_t>(id)]; }
+
+// --- B's boxes ---------------------------------------------------------------
+
+// B's boxes, each under the caption of the setting it sets, in the order
+// they are laid out and visited by Tab, on the desktop and on the page.
+struct BoxOfB {
+    ComboId box;
+    SettingId setting;
+};
+inline constexpr std::array<BoxOfB, kComboControls.size()> kBoxesOfB{{
+    {ComboId::SourceCombo, SettingId::Arrival},
+    {ComboId::ArrivalCombo, SettingId::ArrivalRate},
+    {ComboId::ServiceCombo, SettingId::Service},
+    {ComboId::ServeRateCombo, SettingId::ServiceRate},
+    {ComboId::ServerCombo, SettingId::Servers},
+    {ComboId::QueueCombo, SettingId::QueueLength},
+}};
 
 // --- The table ---------------------------------------------------------------
 

@@ -24,10 +24,16 @@ std::string Page::readAddress(std::string_view query)
     }
     ApplySettings(form_, reading.settings);
     asked_.reset();
+    const AddressReading readingB = ReadAddress(query, SettingsInUse(form_.sim), kQueueBPrefix);
+    if (readingB.named) {
+        askedB_ = readingB.settings;
+    }
     JsonWriter json;
     json.beginArray();
-    for (const std::string& notice : reading.notices) {
-        json.value(notice);
+    for (const std::vector<std::string>* notices : {&reading.notices, &readingB.notices}) {
+        for (const std::string& notice : *notices) {
+            json.value(notice);
+        }
     }
     json.endArray();
     return json.text();
@@ -75,6 +81,15 @@ bool Page::step()
 {
     asked_.reset();
     return StepOneTick(form_);
+}
+
+void Page::setSpeed(LectureSpeed speed)
+{
+    speed_ = speed;
+    if (comparison_) {
+        comparison_->setSpeed(speed);
+    }
+    asked_.reset();
 }
 
 void Page::followRun(bool open)

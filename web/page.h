@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "control/comparison_controller.h"
 #include "control/form.h"
 #include "control/lecture_speed.h"
 #include "statistics/run_record.h"
@@ -65,11 +67,7 @@ public:
     int moveEvent();
     bool checkEvent();
     bool step();
-    void setSpeed(LectureSpeed speed)
-    {
-        speed_ = speed;
-        asked_.reset();
-    }
+    void setSpeed(LectureSpeed speed);
     // Messages the page has not yet been given with the state: until they
     // are read, no timer event runs.
     bool messagesWaiting() const { return !messages_.empty(); }
@@ -78,10 +76,35 @@ public:
     // While the analysis panel is open, the run record follows the run.
     void followRun(bool open);
 
+    // The comparison: queue A at the demo's settings, queue B at its own, fed
+    // the same packets by the desktop's ComparisonController. While it is
+    // open, the address carries B's settings where they differ from A's.
+    // Whether the address asked for it, giving B's settings.
+    bool comparisonAsked() const { return askedB_.has_value(); }
+    void openComparison(bool open);
+    // Both queues as the page draws them, and B's boxes and the buttons:
+    // {"pace", "controls", "sides": [{"labels", "drawing"}, A then B]}.
+    std::string comparisonState() const;
+    // Each queue's settings line, the table's rows as shown, and the note.
+    std::string comparisonTable() const;
+    const float* comparisonPackets(QueueSide side);
+    std::string comparisonWords(QueueSide side) const;
+    int comparisonMoveEvent();
+    bool comparisonCheckEvent();
+    void comparisonClick(ButtonId id);
+    bool comparisonChoose(ComboId id, std::string_view entry);
+    bool comparisonType(ComboId id, std::string_view text);
+    // Sets both queues to the preset, the demo taking A's settings.
+    void comparisonPreset(PresetId id);
+
 private:
     using Parts = std::array<std::string, kPartCount>;
     // Each part as JSON, as it is now.
     Parts parts() const;
+    // The timers' pace of a queue at a lecture speed, as JSON.
+    static std::string PacePart(const Form& form, LectureSpeed speed);
+    // The records of the packets a queue shows, at the front their count.
+    static const float* PacketRecords(const Simulation& sim, std::vector<float>& records);
 
     Form form_;
     SeededRandom random_;
@@ -94,6 +117,10 @@ private:
     // that asks whether the state changed, then for it, builds it once.
     std::optional<Parts> asked_;
     std::vector<float> packets_;
+    std::unique_ptr<ComparisonController> comparison_;
+    std::optional<Settings> askedB_;
+    std::vector<float> packetsA_;
+    std::vector<float> packetsB_;
 };
 
 }  // namespace waitline::web

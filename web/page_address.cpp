@@ -96,12 +96,17 @@ std::string Allowed(const SettingRow& row)
 
 class Reader {
 public:
-    explicit Reader(const Settings& settings) { reading_.settings = settings; }
+    Reader(const Settings& settings, std::string_view prefix) : prefix_(prefix) { reading_.settings = settings; }
 
     void read(const std::string& name, const std::string& value)
     {
-        const SettingRow* row = RowNamed(name);
-        if (row == nullptr || (row->use & kInAddress) == 0) {
+        const bool queueB = name.starts_with(kQueueBPrefix);
+        if (queueB != (prefix_ == kQueueBPrefix)) {
+            return;
+        }
+        reading_.named = true;
+        const SettingRow* row = RowNamed(std::string_view(name).substr(prefix_.size()));
+        if (row == nullptr || (row->use & kInAddress) == 0 || (queueB && row->id == SettingId::Seed)) {
             unknown_.push_back(name);
             return;
         }
@@ -150,15 +155,16 @@ private:
                                    WAITLINE_TR("Page", ": the default is used."));
     }
 
+    std::string_view prefix_;
     AddressReading reading_;
     std::vector<std::string> unknown_;
 };
 
 }  // namespace
 
-AddressReading ReadAddress(std::string_view query, const Settings& settings)
+AddressReading ReadAddress(std::string_view query, const Settings& settings, std::string_view prefix)
 {
-    Reader reader(settings);
+    Reader reader(settings, prefix);
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
@@ -182,6 +188,21 @@ std::string AddressQuery(const Settings& settings, std::uint64_t seed)
         }
         const std::string value = row.id == SettingId::Seed ? std::to_string(seed) : ValueText(settings, row.id);
         query += (query.empty() ? "" : "&") + std::string(row.name) + "=" + Encoded(value);
+    }
+    return query;
+}
+
+std::string QueueBQuery(const Settings& a, const Settings& b)
+{
+    std::string query;
+    for (const SettingRow& row : kSettingRows) {
+        if ((row.use & kInAddress) == 0 || row.id == SettingId::Seed) {
+            continue;
+        }
+        const std::string value = ValueText(b, row.id);
+        if (value != ValueText(a, row.id)) {
+            query += "&" + std::string(kQueueBPrefix) + std::string(row.name) + "=" + Encoded(value);
+        }
     }
     return query;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
+#include "engine/display_model.h"
 #include "engine/json_writer.h"
 #include "picture/colours.h"
 #include "picture/shapes.h"
@@ -38,5 +40,12 @@ inline void Font(JsonWriter& json, const TextStyle& style)
     json.key("bold"), json.value(style.bold);
     json.endObject();
 }
+
+// The parts of the state that show one queue, for the demo and for each
+// queue of the comparison: the value labels, the buttons and boxes, and the
+// queue drawing.
+std::string LabelsPart(const DisplayModel& d);
+std::string ControlsPart(const DisplayModel& d);
+std::string DrawingPart(const QueueDrawing& drawing);
 
 }  // namespace waitline::web

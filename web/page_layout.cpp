@@ -218,6 +218,36 @@ void SpeedsAndMeasuresJson(JsonWriter& json)
     json.endArray();
 }
 
+// The comparison's presets, and B's boxes with the captions that name them.
+void ComparisonJson(JsonWriter& json)
+{
+    json.key("compare");
+    json.beginObject();
+    json.key("presets");
+    json.beginArray();
+    for (const ComparisonPreset& preset : kComparisonPresets) {
+        json.beginObject();
+        json.key("name"), json.value(preset.name);
+        json.key("caption"), json.value(preset.caption);
+        json.key("meaning"), json.value(preset.meaning);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("boxesOfB");
+    json.beginArray();
+    const DisplayModel start;
+    for (const BoxOfB& row : kBoxesOfB) {
+        json.beginObject();
+        json.key("combo"), json.value(static_cast<int>(row.box));
+        json.key("name"), json.value(ComboName(row.box));
+        json.key("caption"), json.value(RowOf(row.setting).caption);
+        json.key("editable"), json.value(Combo(start, row.box).editable);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
 void TextsJson(JsonWriter& json)
 {
     json.key("texts");
@@ -244,6 +274,7 @@ std::string Page::LayoutJson()
     ControlsJson(json);
     ExplanationsJson(json);
     SpeedsAndMeasuresJson(json);
+    ComparisonJson(json);
     TextsJson(json);
     json.endObject();
     return json.text();

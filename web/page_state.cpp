@@ -7,7 +7,6 @@
 #include "web/page_json.h"
 
 namespace waitline::web {
-namespace {
 
 // Each value label's caption and whether it shows. A hidden label's caption
 // shows nothing: the hidden hundredths clock changes every tick, the picture
@@ -88,24 +87,45 @@ std::string DrawingPart(const QueueDrawing& drawing)
     return json.text();
 }
 
-}  // namespace
+std::string Page::PacePart(const Form& form, LectureSpeed speed)
+{
+    const DisplayModel& d = form.sim.display;
+    const TickPacing pacing = Pacing(speed, d.TimerMove.Interval);
+    JsonWriter pace;
+    pace.beginObject();
+    pace.key("move"), Numbers(pace, {d.TimerMove.Enabled ? 1.0 : 0.0, double(pacing.timerInterval)});
+    pace.key("check"), Numbers(pace, {d.TimerCheck.Enabled ? 1.0 : 0.0, double(d.TimerCheck.Interval)});
+    pace.key("paused"), pace.value(IsPaused(form));
+    pace.key("running"), pace.value(form.sim.Running);
+    pace.key("speed"), pace.value(static_cast<int>(SpeedIndex(speed)));
+    pace.endObject();
+    return pace.text();
+}
+
+const float* Page::PacketRecords(const Simulation& sim, std::vector<float>& records)
+{
+    records.assign(1, 0.0F);
+    for (int i = 0; i <= MaxPacket; ++i) {
+        const Packet& p = sim.packets[i];
+        if (p.Visible) {
+            records.insert(records.end(), {static_cast<float>(i), static_cast<float>(RoundHalfEven(p.Left)),
+                                           static_cast<float>(RoundHalfEven(p.Top)), float(p.FillColor.r),
+                                           float(p.FillColor.g), float(p.FillColor.b)});
+            records[0] += 1.0F;
+        }
+    }
+    return records.data();
+}
 
 Page::Parts Page::parts() const
 {
     const Simulation& sim = form_.sim;
     const DisplayModel& d = sim.display;
-    const TickPacing pacing = Pacing(speed_, d.TimerMove.Interval);
-    JsonWriter pace;
-    pace.beginObject();
-    pace.key("move"), Numbers(pace, {d.TimerMove.Enabled ? 1.0 : 0.0, double(pacing.timerInterval)});
-    pace.key("check"), Numbers(pace, {d.TimerCheck.Enabled ? 1.0 : 0.0, double(d.TimerCheck.Interval)});
-    pace.key("paused"), pace.value(IsPaused(form_));
-    pace.key("running"), pace.value(sim.Running);
-    pace.key("speed"), pace.value(static_cast<int>(SpeedIndex(speed_)));
-    pace.endObject();
     JsonWriter address;
-    address.value(AddressQuery(SettingsInUse(sim), seed_));
-    return {LabelsPart(d), ControlsPart(d), DrawingPart(d.drawing), pace.text(), address.text()};
+    const std::string queueB =
+        comparison_ ? QueueBQuery(SettingsInUse(sim), SettingsInUse(comparison_->queue(QueueSide::B).sim)) : "";
+    address.value(AddressQuery(SettingsInUse(sim), seed_) + queueB);
+    return {LabelsPart(d), ControlsPart(d), DrawingPart(d.drawing), PacePart(form_, speed_), address.text()};
 }
 
 std::string Page::stateJson()
@@ -137,20 +157,7 @@ bool Page::stateChanged()
     return !messages_.empty() || *asked_ != shown_;
 }
 
-const float* Page::packets()
-{
-    packets_.assign(1, 0.0F);
-    for (int i = 0; i <= MaxPacket; ++i) {
-        const Packet& p = form_.sim.packets[i];
-        if (p.Visible) {
-            packets_.insert(packets_.end(), {static_cast<float>(i), static_cast<float>(RoundHalfEven(p.Left)),
-                                             static_cast<float>(RoundHalfEven(p.Top)), float(p.FillColor.r),
-                                             float(p.FillColor.g), float(p.FillColor.b)});
-            packets_[0] += 1.0F;
-        }
-    }
-    return packets_.data();
-}
+const float* Page::packets() { return PacketRecords(form_.sim, packets_); }
 
 std::string Page::queueWords() const { return DescribeQueue(CountQueue(form_.sim)); }
 

@@ -64,6 +64,17 @@ inline constexpr auto kPageTexts = std::to_array<PageText>({
     {"legendSimulated", WAITLINE_TR("Page", "simulated, with 95 % interval")},
     {"legendTheory", WAITLINE_TR("Page", "textbook")},
     {"legendMarker", WAITLINE_TR("Page", "the demo's setting")},
+    {"compare", WAITLINE_TR("Page", "Compare")},
+    {"compareIntro", WAITLINE_TR("Page", "Two queues fed the same packets: A at the demo's settings, B at its own.")},
+    {"presets", WAITLINE_TR("Page", "Presets")},
+    {"queueA", WAITLINE_TR("Page", "Queue A")},
+    {"queueB", WAITLINE_TR("Page", "Queue B")},
+    {"boxesOfB", WAITLINE_TR("Page", "Queue B's settings")},
+    {"compareTable", WAITLINE_TR("Page", "Queue A against queue B, fed the same packets")},
+    {"difference", WAITLINE_TR("Page", "B \u2212 A")},
+    {"pairedInterval", WAITLINE_TR("Page", "95 % interval of B \u2212 A")},
+    {"theoryA", WAITLINE_TR("Page", "Textbook A")},
+    {"theoryB", WAITLINE_TR("Page", "Textbook B")},
 });
 
 }  // namespace waitline::web

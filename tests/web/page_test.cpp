@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "control/form.h"
@@ -114,7 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "seed=42",
                     1},
         AddressCase{"queue-length=" + std::string(50'000, '\xc3') + "&" + std::string(50'000, 'y') + "=2", kDefaults,
-                    2}));
+                    2},
+        // Queue B's settings are B's alone: they change nothing of the demo's
+        // and are written only while the comparison is open; a bad one, an
+        // unknown one and B's seed are named like any other.
+        AddressCase{"servers=2&queue-length=4&b.servers=1&b.service-rate=2",
+                    "arrival=Exponential&service=Exponential&arrival-rate=1&service-rate=1&servers=2&queue-length=4&"
+                    "seed=42",
+                    0},
+        AddressCase{"b.colour=red&b.seed=3&b.servers=9&b.arrival-rate=x&b.=1", kDefaults, 3}));
 
 // What the page writes back reads back to itself.
 TEST(Page, AddressItWritesReadsBackTheSame)
@@ -125,6 +135,117 @@ TEST(Page, AddressItWritesReadsBackTheSame)
     Page second(99);
     EXPECT_EQ(second.readAddress(address), "[]");
     EXPECT_EQ(Member(second.stateJson(), "address"), address);
+}
+
+// The parts of the comparison's table: each row's cells, A, B, B − A, its
+// interval and the textbooks', as the page shows them.
+std::vector<std::vector<std::string>> TableRows(const std::string& json)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::size_t end = json.find("]],\"note\"");
+    for (std::size_t at = json.find("\"rows\":[") + 8; at < end; ++at) {
+        if (json[at] == '[') {
+            rows.emplace_back();
+        } else if (json[at] == '"') {
+            const std::size_t close = json.find('"', at + 1);
+            rows.back().push_back(json.substr(at + 1, close - at - 1));
+            at = close;
+        }
+    }
+    return rows;
+}
+
+struct ComparisonCase {
+    const char* query;
+    const char* queueB;  // B's part of the address the page writes
+    std::size_t notices;
+};
+
+// B's settings come from the address with the "b." prefix, over A's, and go
+// back into it as B's differences from A, which read back to the same pair.
+TEST(Page, ComparisonKeepsQueueBInTheAddress)
+{
+    for (const ComparisonCase& c : {
+             ComparisonCase{"servers=2&service-rate=1&b.servers=1&b.service-rate=2", "&b.service-rate=2&b.servers=1", 0},
+             ComparisonCase{"b.arrival=Pareto%200.5&b.queue-length=9", "&b.arrival=Pareto%200.5&b.queue-length=9", 0},
+             ComparisonCase{"servers=2&b.servers=2", "", 0},
+             // More servers than places in B: one server, as in A.
+             ComparisonCase{"b.servers=5", "", 1},
+         }) {
+        Page page(42);
+        EXPECT_EQ(Count(page.readAddress(c.query), "\"The address"), c.notices) << c.query;
+        EXPECT_TRUE(page.comparisonAsked()) << c.query;
+        // The state hands over the address only when it changed.
+        std::string address = "<none>";
+        const auto written = [&address](Page& p) {
+            const std::string now = Member(p.stateJson(), "address");
+            address = now == "<none>" ? address : now;
+            return address;
+        };
+        const std::string alone = written(page);
+        page.openComparison(true);
+        EXPECT_EQ(written(page), alone + c.queueB) << c.query;
+        const std::string both = address;
+        Page again(7);
+        again.readAddress(both);
+        again.openComparison(true);
+        EXPECT_EQ(written(again), both) << c.query;
+        page.openComparison(false);
+        EXPECT_EQ(written(page), alone) << c.query;
+    }
+}
+
+// Both queues run on one stream of packets, apart from the demo: the same
+// settings give the same pictures and a difference of zero; a preset sets
+// the demo to A's settings and B to its own, and the table tells them apart.
+TEST(Page, ComparisonRunsBothQueuesOnTheSamePackets)
+{
+    struct Case {
+        std::optional<PresetId> preset;
+        const char* lineOfA;
+        bool same;
+    };
+    for (const Case& c : {Case{std::nullopt, "Queue A, at the demo's settings: M/M/1/3,", true},
+                          Case{PresetId::Pooling, "Queue A, at the demo's settings: M/M/1/6, \u03bb 1.5, \u03bc 2,",
+                               false}}) {
+        Page page(12);
+        page.openComparison(true);
+        if (c.preset) {
+            page.comparisonPreset(*c.preset);
+        }
+        page.setSpeed(LectureSpeed::Quadruple);
+        page.comparisonClick(ButtonId::StartButton);
+        for (int event = 1; event <= 1500; ++event) {
+            ASSERT_EQ(page.comparisonMoveEvent(), Pacing(LectureSpeed::Quadruple, kTickMs).ticksPerEvent);
+            if (event % 25 == 0) {
+                page.comparisonCheckEvent();
+            }
+        }
+        EXPECT_EQ(page.packets()[0], 0.0F) << "the demo itself never started";
+        const float* a = page.comparisonPackets(QueueSide::A);
+        const std::vector<float> packetsA(a, a + 1 + static_cast<std::size_t>(a[0]) * Page::kPacketRecordSize);
+        const float* b = page.comparisonPackets(QueueSide::B);
+        const std::vector<float> packetsB(b, b + 1 + static_cast<std::size_t>(b[0]) * Page::kPacketRecordSize);
+        EXPECT_EQ(packetsA == packetsB, c.same);
+        EXPECT_EQ(page.comparisonWords(QueueSide::A) == page.comparisonWords(QueueSide::B), c.same);
+        const std::string table = page.comparisonTable();
+        EXPECT_NE(table.find(c.lineOfA), std::string::npos) << table.substr(0, 300);
+        const auto rows = TableRows(table);
+        ASSERT_EQ(rows.size(), kMeasures.size()) << table;
+        std::size_t differing = 0;
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 6U) << table;
+            const bool zero = row[2].starts_with("0.000") || row[2].starts_with("0.00 %");
+            EXPECT_EQ(row[0] == row[1], zero) << row[0] << " / " << row[1] << ": " << row[2];
+            differing += zero ? 0 : 1;
+        }
+        EXPECT_EQ(differing == 0, c.same) << table;
+        EXPECT_GE(differing, c.same ? 0 : kMeasures.size() / 2) << table;
+        // Paused, the timer's events run nothing in either queue.
+        page.comparisonClick(ButtonId::PauseButton);
+        EXPECT_EQ(page.comparisonMoveEvent(), 0);
+        EXPECT_NE(page.comparisonState().find("\"Continue\""), std::string::npos);
+    }
 }
 
 // An event of the move timer runs as many ticks as the speed asks, the same

@@ -31,21 +31,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("CompareWindow", text); }
 
-// B's boxes, each under the caption of the setting it sets, in the order
-// they are laid out and visited by Tab.
-struct BoxOfB {
-    ComboId box;
-    SettingId setting;
-};
-constexpr std::array<BoxOfB, kComboControls.size()> kBoxesOfB{{
-    {ComboId::SourceCombo, SettingId::Arrival},
-    {ComboId::ArrivalCombo, SettingId::ArrivalRate},
-    {ComboId::ServiceCombo, SettingId::Service},
-    {ComboId::ServeRateCombo, SettingId::ServiceRate},
-    {ComboId::ServerCombo, SettingId::Servers},
-    {ComboId::QueueCombo, SettingId::QueueLength},
-}};
-
 // Around the pictures: margins, B's boxes, the buttons and the table, in
 // pixels of the screen.
 constexpr int kBesidePictures = 60;

@@ -72,6 +72,33 @@ EMSCRIPTEN_KEEPALIVE void wl_set_speed(int speed) { page->setSpeed(waitline::kLe
 EMSCRIPTEN_KEEPALIVE int wl_messages_waiting() { return page->messagesWaiting() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void wl_follow_run(int open) { page->followRun(open != 0); }
 
+// The comparison: opened and closed, its state, table and packets, what the
+// user does in it, and its timer events.
+EMSCRIPTEN_KEEPALIVE int wl_compare_asked() { return page->comparisonAsked() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void wl_compare_open(int open) { page->openComparison(open != 0); }
+EMSCRIPTEN_KEEPALIVE const char* wl_compare_state() { return Answer(page->comparisonState()); }
+EMSCRIPTEN_KEEPALIVE const char* wl_compare_table() { return Answer(page->comparisonTable()); }
+EMSCRIPTEN_KEEPALIVE const float* wl_compare_packets(int side)
+{
+    return page->comparisonPackets(IdOf<waitline::QueueSide>(side));
+}
+EMSCRIPTEN_KEEPALIVE const char* wl_compare_words(int side)
+{
+    return Answer(page->comparisonWords(IdOf<waitline::QueueSide>(side)));
+}
+EMSCRIPTEN_KEEPALIVE int wl_compare_move_event() { return page->comparisonMoveEvent(); }
+EMSCRIPTEN_KEEPALIVE int wl_compare_check_event() { return page->comparisonCheckEvent() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void wl_compare_click(int button) { page->comparisonClick(IdOf<waitline::ButtonId>(button)); }
+EMSCRIPTEN_KEEPALIVE int wl_compare_choose(int box, const char* entry)
+{
+    return page->comparisonChoose(IdOf<waitline::ComboId>(box), entry) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int wl_compare_type(int box, const char* text)
+{
+    return page->comparisonType(IdOf<waitline::ComboId>(box), text) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void wl_compare_preset(int preset) { page->comparisonPreset(IdOf<waitline::PresetId>(preset)); }
+
 // What if, on the page's side: the boxes' offer, the request for the worker
 // or why it cannot run, and the demo's own value of the swept setting.
 EMSCRIPTEN_KEEPALIVE const char* wl_what_if_offer(int setting)

@@ -4,20 +4,26 @@
 
 import { togglePanel } from "./panels.js";
 
-export function createAnalysis(layout, core) {
-  const panel = document.getElementById("analysis");
-  const toggle = document.getElementById("analysisToggle");
-  const texts = layout.texts;
-  const rows = layout.measures.map((m) => {
+// A table's rows, one a measure, each under its heading with the cells
+// the core fills.
+export function measureRows(layout, cells) {
+  return layout.measures.map((m) => {
     const row = document.createElement("tr");
     const head = document.createElement("th");
     head.scope = "row";
     head.textContent = m.heading;
     head.title = m.meaning;
-    row.append(head, document.createElement("td"), document.createElement("td"), document.createElement("td"));
-    panel.querySelector("tbody").append(row);
+    row.append(head, ...Array.from({ length: cells }, () => document.createElement("td")));
     return row;
   });
+}
+
+export function createAnalysis(layout, core) {
+  const panel = document.getElementById("analysis");
+  const toggle = document.getElementById("analysisToggle");
+  const texts = layout.texts;
+  const rows = measureRows(layout, 3);
+  panel.querySelector("tbody").append(...rows);
 
   function show() {
     const a = core.parsed("wl_analysis");

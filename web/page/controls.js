@@ -13,6 +13,30 @@ function placeOn(element, place) {
   Object.assign(element.style, { left: px(x), top: px(y), width: px(w), height: px(h) });
 }
 
+// Shows a box's text and list as the core gives them: an editable box's
+// text in its field, its list under a first entry that only asks to choose.
+export function showCombo({ select, input }, combo, texts) {
+  const entries = input ? ["", ...combo.list] : combo.list;
+  if (select.options.length !== entries.length || entries.some((e, k) => select.options[k].value !== e)) {
+    select.replaceChildren(...entries.map((e) => new Option(e === "" ? texts.choose : e, e)));
+  }
+  if (input) {
+    if (input.value !== combo.text) input.value = combo.text;
+  } else if (select.value !== combo.text) {
+    select.value = combo.text;
+  }
+}
+
+// An editable box's list: choosing an entry chooses it, and the list goes
+// back to asking.
+export function listChooses(select, choose) {
+  select.addEventListener("change", () => {
+    const entry = select.value;
+    select.value = "";
+    if (entry !== "") choose(entry);
+  });
+}
+
 // A screen this narrow shows the picture too small for its controls to be
 // tapped: they stand under it instead, each with its name beside it.
 const kNarrow = matchMedia("(max-width: 700px)");
@@ -73,11 +97,7 @@ export function createControls(stage, layout, core, act) {
     const select = document.createElement("select");
     select.id = `${c.name}List`;
     select.setAttribute("aria-label", layout.texts.choices.replace("%1", explained.get(c.name)?.name ?? c.name));
-    select.addEventListener("change", () => {
-      const entry = select.value;
-      select.value = "";
-      if (entry !== "") choose(entry);
-    });
+    listChooses(select, choose);
     box.append(input, select);
     stage.append(box);
     return { select, input, slot: box };
@@ -131,18 +151,7 @@ export function createControls(stage, layout, core, act) {
         const caption = controls.buttons[layout.buttons[id].name];
         if (button.textContent !== caption) button.textContent = caption;
       });
-      combos.forEach(({ select, input }, id) => {
-        const combo = controls.combos[layout.combos[id].name];
-        const entries = input ? ["", ...combo.list] : combo.list;
-        if (select.options.length !== entries.length || entries.some((e, k) => select.options[k].value !== e)) {
-          select.replaceChildren(...entries.map((e) => new Option(e === "" ? layout.texts.choose : e, e)));
-        }
-        if (input) {
-          if (input.value !== combo.text) input.value = combo.text;
-        } else if (select.value !== combo.text) {
-          select.value = combo.text;
-        }
-      });
+      combos.forEach((box, id) => showCombo(box, controls.combos[layout.combos[id].name], layout.texts));
     },
     // Step works while paused; the title names a speed other than real time.
     showPace(pace) {

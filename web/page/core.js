@@ -10,9 +10,10 @@ export async function connectCore() {
     parsed: (name, types = [], args = []) => JSON.parse(text(name, types, args)),
     call: (name, types = [], args = []) => module.ccall(name, "number", types, args),
     // The packets' records, a view of the core's memory that holds until the
-    // next call into the core: no text to build or parse on every frame.
-    packets(recordSize) {
-      const at = module.ccall("wl_packets", "number", [], []) / 4;
+    // next call into the core: no text to build or parse on every frame. The
+    // demo's by default, or those of a queue of the comparison.
+    packets(recordSize, name = "wl_packets", ...side) {
+      const at = module.ccall(name, "number", side.map(() => "number"), side) / 4;
       const memory = module.HEAPF32;
       return memory.subarray(at + 1, at + 1 + memory[at] * recordSize);
     },

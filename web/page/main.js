@@ -4,6 +4,7 @@
 
 import { showNotices, writeAddress } from "./address.js";
 import { createAnalysis } from "./analysis.js";
+import { createComparison } from "./compare.js";
 import { createControls } from "./controls.js";
 import { connectCore } from "./core.js";
 import { createPace } from "./pace.js";
@@ -100,6 +101,7 @@ function onFrame(now) {
   }
   analysis.follow(now);
   whatIf.follow(now);
+  comparison.follow(now);
   requestAnimationFrame(onFrame);
 }
 
@@ -117,6 +119,7 @@ addEventListener("resize", fitToPage);
 showState();
 fitToPage();
 spoken.speak(shown.labels, true);
+const comparison = createComparison(layout, core, act);
 document.body.dataset.ready = "true";
 document.body.dataset.readyAt = String(Math.round(performance.now()));
 requestAnimationFrame(onFrame);

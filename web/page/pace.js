@@ -6,7 +6,12 @@
 // hidden the demo goes on from where it was, not in a burst.
 const kMostCatchUpMs = 100;
 
-export function createPace(core) {
+// The demo's timers by default; the comparison's have calls of their own and
+// show no messages.
+const kDemoCalls = { move: "wl_move_event", check: "wl_check_event", waiting: "wl_messages_waiting" };
+
+export function createPace(core, calls = kDemoCalls) {
+  const waiting = () => (calls.waiting ? core.call(calls.waiting) : 0);
   const clock = { last: performance.now(), moveDue: 0, checkDue: 0 };
   return {
     // The time a message box was open is not owed to the timers.
@@ -23,18 +28,18 @@ export function createPace(core) {
       clock.moveDue = moveOn ? clock.moveDue + elapsed : 0;
       while (clock.moveDue >= moveInterval) {
         clock.moveDue -= moveInterval;
-        if (core.call("wl_move_event") === 0) {
+        if (core.call(calls.move) === 0) {
           clock.moveDue = 0; // the timer was stopped: no ticks are owed
           break;
         }
         ran = true;
-        if (core.call("wl_messages_waiting")) break;
+        if (waiting()) break;
       }
       const [checkOn, checkInterval] = pace.check;
       clock.checkDue = checkOn ? clock.checkDue + elapsed : 0;
-      if (clock.checkDue >= checkInterval && !core.call("wl_messages_waiting")) {
+      if (clock.checkDue >= checkInterval && !waiting()) {
         clock.checkDue -= checkInterval;
-        ran = core.call("wl_check_event") > 0 || ran;
+        ran = core.call(calls.check) > 0 || ran;
       }
       return ran;
     },

@@ -177,6 +177,21 @@ const kChecks = {
         assert.equal(await page.inputValue("#QueueCombo"), "8");
         assert.equal(await page.inputValue("#ServerCombo"), "2");
       });
+    // B's settings, prefixed, open the comparison with them, and stay in the
+    // address as B's differences from A; a bad one of B's is named too.
+    await withPage("?servers=2&service-rate=1&b.servers=1&b.service-rate=2&b.queue-length=x&seed=5",
+      { width: 1280, height: 900 }, async (page) => {
+        assert.equal(await page.isHidden("#compare"), false, "the comparison opens");
+        assert.equal(await page.inputValue("#BServerCombo"), "1");
+        assert.equal(await page.inputValue("#BServeRateCombo"), "2");
+        assert.equal(await page.inputValue("#ServerCombo"), "2");
+        assert.match(await page.textContent("#notices"), /b\.queue-length .x./);
+        assert.match(page.url(), /servers=2&queue-length=3&seed=5&b\.service-rate=2&b\.servers=1$/);
+        await page.selectOption("#BQueueComboList", "7");
+        await page.waitForFunction(() => location.search.endsWith("&b.servers=1&b.queue-length=7"));
+        await page.click("#compareToggle");
+        await page.waitForFunction(() => !location.search.includes("b."));
+      });
     await withPage("?arrival-rate=abc&servers=<img src=x onerror=alert(1)>&colour=red", { width: 1000, height: 800 },
       async (page) => {
         const notices = await page.$$eval("#notices p", (ps) => ps.map((p) => p.textContent));
@@ -233,11 +248,20 @@ const kChecks = {
         await page.waitForFunction(() => !document.getElementById("sweepTable").hidden, null, { timeout: 30000 });
         await page.waitForTimeout(1500);
         await page.addScriptTag({ path: axePath });
-        const result = await page.evaluate(() => globalThis.axe.run(document, {
-          runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
-        }));
-        const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-        assert.deepEqual(found, [], `${viewport.width}\u00d7${viewport.height}`);
+        const axeFinds = async (state) => {
+          const result = await page.evaluate(() => globalThis.axe.run(document, {
+            runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
+          }));
+          const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+          assert.deepEqual(found, [], `${viewport.width}\u00d7${viewport.height}, ${state}`);
+        };
+        await axeFinds("the panels open");
+        // The comparison too, at a preset, running.
+        await page.click("#compareToggle");
+        await page.click("#PoolingPreset");
+        await page.click("#CompareStartButton");
+        await page.waitForTimeout(2500);
+        await axeFinds("the comparison open");
         if (viewport.width < 500) {
           const small = await page.$$eval("button, select, input", (controls) => controls
             .filter((c) => c.offsetParent !== null && c.getBoundingClientRect().height < 44)
@@ -254,18 +278,32 @@ const kChecks = {
   async accessibility() {
     await withPage("", { width: 1000, height: 800 }, async (page, url) => {
       await page.click("#whatIfToggle");
+      await page.click("#compareToggle");
       const tree = await page.accessibility.snapshot({ interestingOnly: false });
       const names = [];
+      const tables = [];
       const walk = (node) => {
         if (node.name) names.push(node.name);
+        if (node.role === "table") tables.push(node.name);
         (node.children ?? []).forEach(walk);
       };
       walk(tree);
       const expected = ["Go", "Pause", "Arrival Distribution", "Arrival Rate, packets per second", "Queue Length",
         "Service Time Distribution", "Number of Servers", "Service Rate, packets per second", "Queue picture",
         "Speed", "Step", "Analysis", "What if", "Sweep", "from", "to", "step", "Simulated seconds per point",
-        "Replications, the same seeds at every point", "Plot", "Run", "Cancel", "Progress of the sweep"];
+        "Replications, the same seeds at every point", "Plot", "Run", "Cancel", "Progress of the sweep",
+        // The comparison: its pictures, B's boxes by their captions, the table.
+        "Compare", "Queue A", "Queue B", "arrival distribution", "arrival rate \u03bb (per second)",
+        "service distribution", "service rate \u03bc (per second, each server)", "servers c", "places K",
+        "Pooling", "Queue A against queue B, fed the same packets"];
       for (const name of expected) assert.ok(names.includes(name), `the tree names ${name}`);
+      assert.ok(tables.includes("Queue A against queue B, fed the same packets"), "the comparison is read as a table");
+      // Each picture of the comparison is described by its queue in words.
+      for (const id of ["pictureA", "pictureB"]) {
+        const described = await page.$eval(`#${id}`, (c) => document.getElementById(c.getAttribute("aria-describedby"))
+          .textContent);
+        assert.match(described, /queue|server/i, `${id} is described in words: ${described}`);
+      }
       for (const statistic of ["Elapsed time, seconds", "Packets sourced", "Percentage Dropped", "Mean Waiting Time",
         "Standard Deviation of Waiting Time", "Mean Packets In Queue", "Packets serviced", "Packets lost"]) {
         assert.ok(names.some((n) => n.startsWith(`${statistic}: `)), `the tree names the statistic ${statistic}`);
