@@ -302,7 +302,7 @@ const kChecks = {
       for (const id of ["pictureA", "pictureB"]) {
         const described = await page.$eval(`#${id}`, (c) => document.getElementById(c.getAttribute("aria-describedby"))
           .textContent);
-        assert.match(described, /queue|server/i, `${id} is described in words: ${described}`);
+        assert.match(described, /places taken, \d+ in service/, `${id} is described in words: ${described}`);
       }
       for (const statistic of ["Elapsed time, seconds", "Packets sourced", "Percentage Dropped", "Mean Waiting Time",
         "Standard Deviation of Waiting Time", "Mean Packets In Queue", "Packets serviced", "Packets lost"]) {
@@ -311,12 +311,13 @@ const kChecks = {
       if (process.env.WAITLINE_TREE_DUMP) await writeFile(process.env.WAITLINE_TREE_DUMP, JSON.stringify(tree, null, 1));
       // The keyboard reaches every control, and focus shows.
       const reached = new Set();
-      for (let k = 0; k < 40; ++k) {
+      for (let k = 0; k < 80; ++k) {
         await page.keyboard.press("Tab");
         reached.add(await page.evaluate(() => document.activeElement.id));
       }
       for (const id of ["speed", "step", "analysisToggle", "whatIfToggle", "StartButton", "PauseButton", "SourceCombo", "ArrivalCombo",
-        "QueueCombo", "ServiceCombo", "ServerCombo", "ServeRateCombo", "sweptSetting", "sweepRun", "sweepMeasure"]) {
+        "QueueCombo", "ServiceCombo", "ServerCombo", "ServeRateCombo", "sweptSetting", "sweepRun", "sweepMeasure", "compareToggle",
+        "CompareStartButton", "PoolingPreset", "BServerCombo", "BQueueComboList"]) {
         if (id !== "step") assert.ok(reached.has(id), `Tab reaches ${id}`);
       }
       await page.focus("#StartButton");
