@@ -14,7 +14,8 @@ namespace waitline::web {
 namespace {
 
 // %1: the queue in Kendall's notation, %2: λ, %3: μ, %4: the offered load.
-constexpr std::string_view kLineOfA = WAITLINE_TR("Page", "Queue A, at the demo's settings: %1, \u03bb %2, \u03bc %3, load %4");
+constexpr std::string_view kLineOfA =
+    WAITLINE_TR("Page", "Queue A, at the demo's settings: %1, \u03bb %2, \u03bc %3, load %4");
 constexpr std::string_view kLineOfB = WAITLINE_TR("Page", "Queue B: %1, \u03bb %2, \u03bc %3, load %4");
 // %1: the length of a step in milliseconds.
 constexpr std::string_view kStepNote =
@@ -34,9 +35,8 @@ std::string Filled(std::string_view pattern, std::initializer_list<std::string> 
 
 std::string SettingsLine(QueueSide side, const Settings& s)
 {
-    return Filled(side == QueueSide::A ? kLineOfA : kLineOfB,
-                  {KendallNotation(s), DecimalText(s.arrivalRate), DecimalText(s.serviceRate),
-                   Fixed(OfferedLoad(s), 2)});
+    return Filled(side == QueueSide::A ? kLineOfA : kLineOfB, {KendallNotation(s), DecimalText(s.arrivalRate),
+                                                               DecimalText(s.serviceRate), Fixed(OfferedLoad(s), 2)});
 }
 
 }  // namespace
@@ -93,9 +93,9 @@ std::string Page::comparisonTable() const
             return value ? FigureText(m, *value) : std::string(TextKeyed("none"));
         };
         json.beginArray();
-        for (const std::string& cell : {FigureText(m, row.a), FigureText(m, row.b), FigureText(m, row.difference),
-                                        IntervalText(m, row.interval, "notYet"), theory(row.theoryA),
-                                        theory(row.theoryB)}) {
+        for (const std::string& cell :
+             {FigureText(m, row.a), FigureText(m, row.b), FigureText(m, row.difference),
+              IntervalText(m, row.interval, "notYet"), theory(row.theoryA), theory(row.theoryB)}) {
             json.value(cell);
         }
         json.endArray();

@@ -6,8 +6,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "control/form.h"
 
@@ -166,7 +166,8 @@ struct ComparisonCase {
 TEST(Page, ComparisonKeepsQueueBInTheAddress)
 {
     for (const ComparisonCase& c : {
-             ComparisonCase{"servers=2&service-rate=1&b.servers=1&b.service-rate=2", "&b.service-rate=2&b.servers=1", 0},
+             ComparisonCase{"servers=2&service-rate=1&b.servers=1&b.service-rate=2", "&b.service-rate=2&b.servers=1",
+                            0},
              ComparisonCase{"b.arrival=Pareto%200.5&b.queue-length=9", "&b.arrival=Pareto%200.5&b.queue-length=9", 0},
              ComparisonCase{"servers=2&b.servers=2", "", 0},
              // More servers than places in B: one server, as in A.
@@ -205,9 +206,9 @@ TEST(Page, ComparisonRunsBothQueuesOnTheSamePackets)
         const char* lineOfA;
         bool same;
     };
-    for (const Case& c : {Case{std::nullopt, "Queue A, at the demo's settings: M/M/1/3,", true},
-                          Case{PresetId::Pooling, "Queue A, at the demo's settings: M/M/1/6, \u03bb 1.5, \u03bc 2,",
-                               false}}) {
+    for (const Case& c :
+         {Case{std::nullopt, "Queue A, at the demo's settings: M/M/1/3,", true},
+          Case{PresetId::Pooling, "Queue A, at the demo's settings: M/M/1/6, \u03bb 1.5, \u03bc 2,", false}}) {
         Page page(12);
         page.openComparison(true);
         if (c.preset) {
